@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace AppDirs {
+
+// The folder of the running executable, with a trailing separator.
+QString AppDir();
+
+// Points AppDir elsewhere (tests run the window classes in-process).
+void SetAppDirForTesting(const QString &dir);
+
+// The definition folder below AppDir: an existing folder named fmt in any
+// letter case is used; otherwise "Fmt" is created. Returns its path without a
+// trailing separator; empty when it cannot be created.
+QString DefinitionFolder();
+
+// The data folder below AppDir ("Data"), created when missing.
+QString DataFolder();
+
+} // namespace AppDirs

@@ -1,0 +1,75 @@
+#pragma once
+// Form-definition files: a header line and one field line per field, fields
+// separated by "=", Windows-1254 text.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct FormHeader {
+    int TmSay = 0;
+    int SutunSay = 0;
+    int MinOkuma = 0;
+    QString TmYon;
+    QString Formad;
+};
+
+struct FieldDefinition {
+    int TmBas = 0;
+    int TmBit = 0;
+    int Sutunbas = 0;
+    int SutunBit = 0;
+    QString HSabit;
+    QString YatDik;
+    QString Deger;
+    QString XSabit;
+    QString AlanAd;
+    QString Sabit;
+    int MinAlanOkuma = 0;
+    QString Kontrol;
+
+    // "Y" (upper case) is horizontal, anything else vertical.
+    bool IsHorizontal() const { return YatDik == QLatin1String("Y"); }
+    // Characters the field gives the data line.
+    qint64 Width() const;
+};
+
+namespace FormDefinition {
+
+// Text widths kept in the reader's definition table.
+constexpr int WidthTmYon = 5;
+constexpr int WidthHSabit = 1;
+constexpr int WidthYatDik = 1;
+constexpr int WidthDeger = 100;
+constexpr int WidthXSabit = 1;
+constexpr int WidthAlanAd = 30;
+constexpr int WidthSabit = 100;
+constexpr int WidthKontrol = 30;
+
+// Reads a whole definition file as Windows-1254 text; throws EFOpenError.
+QString ReadFileText(const QString &path);
+
+// Cuts blanks, control characters and empty lines at both ends and splits
+// the rest at CR LF, LF or CR.
+QStringList Lines(const QString &text);
+
+// Splits one line at "=": a field ends at every "=" and at the last
+// character; a final "=" stays in the last field; an empty line has no field.
+QStringList SplitFields(const QString &line);
+
+// Field n (from 1) of a split line; empty when missing.
+QString Field(const QStringList &fields, int n);
+
+// Takes a header or field line apart; throw EConvertError at the first
+// integer field that does not convert.
+FormHeader ParseHeader(const QStringList &fields);
+FieldDefinition ParseField(const QStringList &fields);
+
+struct Definition {
+    FormHeader header;
+    QList<FieldDefinition> fields;
+};
+
+// Whole text; throws EConvertError at the first failing line.
+Definition Parse(const QString &text);
+
+} // namespace FormDefinition

@@ -1,0 +1,75 @@
+#include "strutils.h"
+#include "errors.h"
+
+namespace StrUtils {
+
+QString TrimLeft(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).unicode() <= 32)
+        ++i;
+    return s.mid(i);
+}
+
+QString TrimRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).unicode() <= 32)
+        --n;
+    return s.left(n);
+}
+
+QString Trim(const QString &s) { return TrimLeft(TrimRight(s)); }
+
+static bool parseInt(const QString &t, int &out)
+{
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool neg = false;
+    if (t.at(0) == u'+' || t.at(0) == u'-') {
+        neg = t.at(0) == u'-';
+        i = 1;
+    }
+    if (i >= t.size())
+        return false;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+        if (v > qint64(2147483648LL))
+            return false;
+    }
+    if (neg)
+        v = -v;
+    if (v > 2147483647LL || v < -2147483648LL)
+        return false;
+    out = int(v);
+    return true;
+}
+
+int StrToInt(const QString &s)
+{
+    const QString t = Trim(s);
+    int v = 0;
+    if (!parseInt(t, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+    return v;
+}
+
+int StrToIntDef(const QString &s, int fallback)
+{
+    int v = 0;
+    return parseInt(Trim(s), v) ? v : fallback;
+}
+
+QString WithFullStop(const QString &s)
+{
+    if (s.endsWith(u'.'))
+        return s;
+    return s + u'.';
+}
+
+} // namespace StrUtils

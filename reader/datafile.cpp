@@ -1,0 +1,77 @@
+#include "datafile.h"
+#include "ansi.h"
+#include "errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace DataFile {
+
+bool IsBareName(const QString &name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+QByteArray Encode(const QString &memoText)
+{
+    if (memoText.isEmpty())
+        return QByteArray();
+    QString t = memoText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = t.split(u'\n');
+    QByteArray out;
+    out.reserve(t.size() + lines.size() + 2);
+    for (const QString &l : lines) {
+        out += Ansi::encode(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+static EFCreateError createError(const QString &path, const QString &reason)
+{
+    return EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void Save(const QString &path, const QString &memoText)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw createError(path, f.errorString());
+    const QByteArray bytes = Encode(memoText);
+    if (f.write(bytes) != bytes.size()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        throw createError(path, reason);
+    }
+    if (!f.commit())
+        throw createError(path, f.errorString());
+}
+
+QStringList Load(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    QString text = Ansi::decode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace DataFile

@@ -1,0 +1,22 @@
+#pragma once
+// Data files: one data line per sheet, Windows-1254, CR LF after every line.
+#include <QString>
+#include <QStringList>
+
+namespace DataFile {
+
+// A name that stays inside the data folder: no path separator, no NUL.
+bool IsBareName(const QString &name);
+
+// The file's bytes for a memo text (lines separated by LF): every line ends with CR LF.
+QByteArray Encode(const QString &memoText);
+
+// Writes the whole file, replacing the old one only once the new content is
+// complete; throws EFCreateError ("Cannot create file ...") and leaves the old file.
+void Save(const QString &path, const QString &memoText);
+
+// The file's lines; a line end after the last line is no further line.
+// Throws EFOpenError ("Cannot open file ...").
+QStringList Load(const QString &path);
+
+} // namespace DataFile

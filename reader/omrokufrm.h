@@ -1,0 +1,282 @@
+#pragma once
+// Main window of the reader program.
+#include "commportdriver.h"
+#include "memfmt.h"
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+class TGozdeger;
+
+// How the next complete reply of the reader is handled.
+enum TReplyMode {
+    rmIdle = 0,
+    rmConnectCheck = 1,
+    rmTmCount = 2,
+    rmSingleSheet = 3,
+    rmBatch = 4,
+    rmCalibration = 5,
+    rmPathCleaning = 6,
+    rmConsole = 7,
+    rmWaitTime = 8,
+};
+
+// The connection lamp; its colour is the property "color".
+class TLed : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+public:
+    explicit TLed(QWidget *parent = nullptr);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    QSize sizeHint() const override { return QSize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_color;
+};
+
+// Combo box that reports the closing of its drop-down list.
+class TCloseUpComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override;
+signals:
+    void closeUp();
+};
+
+class TOmrOkuFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TOmrOkuFrm(QWidget *parent = nullptr);
+    ~TOmrOkuFrm() override;
+
+    // Reader commands.
+    static const QByteArray cmdConnectCheck;
+    static const QByteArray cmdReadSheet;           // with its closing 00
+    static const QByteArray cmdReadSheetConsole;    // without it
+    static const QByteArray cmdDoubleSheetCalibration;
+    static const QByteArray cmdPaperPathCleaning;
+    static const QByteArray cmdReadSensorValues;
+    static const QByteArray cmdSolenoidTest;
+    static const QByteArray cmdMotorTest;
+    static const QByteArray cmdOpenEyes;
+    static const QByteArray cmdReadEyeValues;
+    static constexpr quint8 cmdSetParameter = 0x02;
+    static constexpr quint8 prmTmCount = 0x01;
+    static constexpr quint8 prmTray = 0x04;
+    static constexpr quint8 prmExit = 0x05;
+    static constexpr quint8 prmDoubleSheet = 0x06;
+    static constexpr quint8 prmDoubleSheetWait = 0x08;
+    static constexpr quint8 prmDoubleSheetDiff = 0x09;
+
+    // Limits of what is kept from the reader.
+    static constexpr int MaxReceiveBuffer = 1 << 20;
+    static constexpr int MaxConsoleLines = 5000;
+    static constexpr int MaxConsoleLineLength = 1 << 16;
+    // How long a request waits for the connection check after opening the port.
+    static constexpr int ConnectCheckWaitMs = 2000;
+
+    // State of the link, readable by tests and tools.
+    const QByteArray &receiveBuffer() const { return ReceiveBuffer; }
+    int replyMode() const { return ReplyMode; }
+    bool stopRequested() const { return StopRequested; }
+    bool sheetOutstanding() const { return m_sheetOutstanding; }
+    TCommPortDriver *driver() const { return CPDrv; }
+    TMemFmt *definitionTable() const { return TMemFmt_; }
+    TGozdeger *eyeValuesWindow() const { return Gozdeger; }
+
+public slots:
+    // Start-up and keys.
+    void FormCreate();
+    void FormKeyDown(int key);
+
+    // Link.
+    void OptikOkuyucuyaBaglan1Click();
+    void JvArrowButton2Click();
+    void BaglantyKapat1Click();
+    void BalantAyarlar1Click();
+    void EnsureConnected();
+    void SendCommandByte(quint8 b);
+    void CannotSendError();
+    void CPDrvReceiveData(const QByteArray &chunk);
+
+    // Definition.
+    void ComboBox1CloseUp();
+    void FmtDosyaChange();
+    void FmtDosyaExit();
+
+    // Reading.
+    void ekBirFormOku1Click();
+    void BtnFormlarOku2Click();
+    void OKUMAClick();
+    void SayacSfrla1Click();
+
+    // Data file.
+    void SpeedButton1Click();
+    void Kaydet1Click();
+    void DosyaAdButtonClick();
+    void SpeedButton2Click();
+    void SBTemizleClick();
+    void emizle1Click();
+    void SpeedButton3Click();
+
+    // Field assignment.
+    void anmDetay1Click();
+
+    // Service tab.
+    void PageControl1Change();
+    void TabSheet2Show();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void Button3Click();
+    void Button1Click();
+    void Button2Click();
+    void Button5Click();
+    void Button25Click();
+    void Button17Click();
+    void iftKagtKalibrasyonunuYap1Click();
+    void KagtYoluTemizleme1Click();
+    void Memo4KeyDown(int key);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildDefinitionTab();
+    QWidget *buildServiceTab();
+    QWidget *buildDataArea();
+    void SetLamp(const QColor &c);
+    void SetReplyMode(int mode);
+    bool FormClose();
+    bool SaveDataFile();
+
+    // Link helpers.
+    void SendCommand(const QByteArray &bytes, bool pumpBeforeEachByte = false);
+    void AwaitConnectCheck();
+    void HandleCompleteReply();
+    void ConsoleAppend(const QByteArray &chunk);
+    void ClearConsole();
+    QStringList ConsoleLines() const;
+
+    // Reading helpers.
+    bool SheetRequestChecks();
+    void SendSheetRequest(int mode);
+    int ExpectedSheetLength() const;
+    bool SheetReplyComplete() const;
+    void ReadSheetReply(bool batch);
+    void EndReading();
+
+    // Service helpers.
+    bool ServicePortReady(bool keepMode);
+    void ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBefore, int mode);
+    void RefreshDefinitionFolder();
+    void LoadDefinition();
+
+    QString DataFilePath(const QString &name) const;
+
+public:
+    // Controls (objectName as named here).
+    TCommPortDriver *CPDrv = nullptr;
+    TMemFmt *TMemFmt_ = nullptr;
+    TGozdeger *Gozdeger = nullptr;
+
+    TLed *Baglanled = nullptr;
+    QToolButton *JvArrowButton2 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *OptikOkuyucuyaBaglan1 = nullptr;
+    QAction *BaglantyKapat1 = nullptr;
+    QAction *BalantAyarlar1 = nullptr;
+    QToolButton *OKUMA = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *ekBirFormOku1 = nullptr;
+    QAction *BtnFormlarOku2 = nullptr;
+    QAction *KagtYoluTemizleme1 = nullptr;
+    QAction *iftKagtKalibrasyonunuYap1 = nullptr;
+    QSpinBox *Sayac = nullptr;
+    QToolButton *SpeedButton8 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+
+    QTableWidget *SG1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+
+    TCloseUpComboBox *ComboBox1 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *FmtDosya = nullptr;
+    QLineEdit *Formad = nullptr;
+    QSpinBox *TmSay = nullptr;
+    QSpinBox *SutunSay = nullptr;
+    QSpinBox *MinOkuma = nullptr;
+    QLineEdit *TmYon = nullptr;
+    QDoubleSpinBox *Ciftdeger = nullptr;
+    QTableView *DBGrid2 = nullptr;
+    QMenu *Popupata = nullptr;
+    QAction *anmDetay1 = nullptr;
+    QAction *Vazge1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QListWidget *FileListBox1 = nullptr;
+
+    QPlainTextEdit *Memo4 = nullptr;
+    QLineEdit *TmSet = nullptr;
+    QLineEdit *Tepsi = nullptr;
+    QLineEdit *Cikis = nullptr;
+    QLineEdit *Cift = nullptr;
+    QLineEdit *CiftFark = nullptr;
+    QLineEdit *CiftBek = nullptr;
+
+    QLineEdit *DosyaAd = nullptr;
+    QAction *DosyaAdButton = nullptr;
+    QPushButton *SpeedButton2 = nullptr;
+    QPushButton *SpeedButton12 = nullptr;
+    QPushButton *SBTemizle = nullptr;
+    QLabel *Image2 = nullptr;
+    QLabel *Label9 = nullptr;
+    QPlainTextEdit *Memo3 = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QAction *Kaydet1 = nullptr;
+    QAction *emizle1 = nullptr;
+
+private:
+    QByteArray ReceiveBuffer;
+    int ReplyMode = rmConsole;
+    bool StopRequested = false;
+
+    bool m_sheetOutstanding = false;
+    bool m_decoding = false;
+    int m_readerTmCount = -1;     // rows the reader was last told, -1 unknown
+    int m_connectCheckReplies = 0;
+    bool m_inReceive = false;
+    QList<QByteArray> m_deferredChunks;
+};
+
+// The column ruler over the data memo: tens, then units, 200 columns.
+QString ColumnRuler();

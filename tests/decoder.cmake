@@ -1,0 +1,1 @@
+omr_add_test(tst_sheetdecoder tst_sheetdecoder.cpp)

@@ -1,0 +1,1 @@
+omr_add_test(tst_formdefinition tst_formdefinition.cpp)

@@ -1,0 +1,160 @@
+#pragma once
+// A sheet-feeding optical mark reader played on a pseudo-terminal, so the
+// reader program can be driven over a real serial line. POSIX only.
+//
+// The simulator owns the master side and keeps a slave descriptor of its own
+// open for its whole life, so the program may close and reopen the port
+// without the master ever seeing a hang-up. A thread of its own answers the
+// commands; no Qt event loop is involved, so a test whose GUI thread blocks
+// still gets its replies. Every public member is thread-safe.
+//
+// Commands are four bytes, 4F g s x; bytes outside a command (the trailing 00
+// of some commands) are skipped. A command left incomplete for more than a
+// second is dropped. Replies, each ending with CR:
+//   4F 01 01 01  connection check      "B1"
+//   4F 02 01 t   timing-mark count     "TM" and t + 1 in decimal; t is kept
+//   4F 01 01 02  read one sheet        next queued reply, "H1" when none
+//   4F 01 01 04  eye values            one line of 49 "n," values per row
+//   4F 01 01 05  double-sheet calib.   "B1"
+//   4F 02 04/05/06/09 v parameters     "TEPSI=v", "CIKIS=v", "CIFT=v", "CIFTFARK=v"
+//   4F 02 08 v   double-sheet wait     "B1"
+//   4F 04 01 01/02/03 tests            "SELENOID OK", "MOTOR OK", "GOZLER ACIK"
+//   4F 04 01 04  sensor values         text lines; lines 4, 7, 8 and 9 hold the
+//                                      TM count, tray, exit and double-sheet
+//                                      values right-aligned in characters 13-22
+//   4F 04 01 06  paper-path cleaning   "B1"
+//   anything else                      "?"
+// Every reply waits the reply delay (5 ms unless set) after its command.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class ReaderSimulator {
+public:
+    struct LineSettings {
+        int baud = 0;
+        int dataBits = 0;
+        char parity = 'N'; // 'N', 'O', 'E', 'M', 'S'
+        int stopBits = 0;
+        bool rtscts = false;
+        bool xonxoff = false;
+        bool raw = false; // no canonical input, echo, signals or output processing
+    };
+
+    ReaderSimulator();
+    ~ReaderSimulator();
+    ReaderSimulator(const ReaderSimulator &) = delete;
+    ReaderSimulator &operator=(const ReaderSimulator &) = delete;
+
+    // Opens a new pseudo-terminal and starts answering; false when it is
+    // running already or the terminal cannot be made.
+    bool Start();
+    // Stops the thread and closes the terminal; the recorded bytes stay.
+    void Stop();
+    bool IsRunning() const;
+    // Device name of the slave side, e.g. "/dev/pts/5".
+    QString SlavePath() const;
+
+    // Every byte received since the last ClearReceived.
+    QByteArray Received() const;
+    void ClearReceived();
+    // Blocks up to timeoutMs until at least count bytes were received since
+    // the last clear; true when they were.
+    bool WaitForReceived(int count, int timeoutMs);
+    // Every complete command (4 bytes each) since the last ClearReceived.
+    QList<QByteArray> Commands() const;
+    // Called in the simulator's thread with every complete command.
+    void SetCommandObserver(std::function<void(const QByteArray &command)> observer);
+
+    // Replies to the next read-sheet commands, in order.
+    void QueueSheet(const QByteArray &reply);
+    void QueueError(char code); // "H" code CR
+    void QueueRaw(const QByteArray &reply);
+    int PendingSheets() const;
+    void ClearQueue();
+    // Read-sheet commands received since Start.
+    int SheetRequests() const;
+    // The last timing-mark count set (4F 02 01 t); 0 before any.
+    int RowCount() const;
+
+    void SetSensorValues(int tm, int tray, int exit, int doubleSheet);
+    void SetEyeValues(const QList<QList<int>> &rows);
+
+    // Faults. Replies go out in pieces of chunkSize bytes, pauseMs apart; a
+    // piece is written only after the previous one was taken off the line
+    // (up to a second), so each reaches the reading side on its own.
+    // chunkSize <= 0 turns it off.
+    void SetChunking(int chunkSize, int pauseMs);
+    // Records but answers nothing; a read-sheet request then takes nothing
+    // from the queue.
+    void SetSilent(bool silent);
+    // Bytes to write now, behind any reply already on its way.
+    void SendRaw(const QByteArray &bytes);
+    // The next reply is cut after this many bytes; once they were taken off
+    // the line (up to a second) the terminal is closed: the device is gone.
+    void VanishAfter(int bytes);
+    // The device disappears now.
+    void Vanish();
+    bool Vanished() const;
+    void SetReplyDelay(int ms);
+
+    // Line settings of the terminal as the program left them.
+    LineSettings CurrentLineSettings() const;
+
+private:
+    struct Piece {
+        QByteArray data;
+        qint64 notBefore = 0; // absolute, ms
+        int gapMs = 0;        // after the previous piece was written
+        bool waitDrain = false;
+        qint64 drainSince = 0;
+        bool vanish = false;
+    };
+
+    void Run();
+    void HandleInput(const char *data, int n, QList<QByteArray> &commands);
+    void HandleCommand(const QByteArray &cmd);
+    void Reply(const QByteArray &reply);
+    QByteArray SensorText() const;
+    QByteArray EyeText() const;
+    void CloseFds();
+    void Wake();
+    int SlaveInputPending() const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_receivedCv;
+    std::thread m_thread;
+    bool m_running = false;
+    bool m_stop = false;
+    bool m_vanished = false;
+    int m_master = -1;
+    int m_slave = -1;
+    int m_wake[2] = { -1, -1 };
+    QString m_slavePath;
+
+    QByteArray m_received;
+    QList<QByteArray> m_commands;
+    QByteArray m_partial;
+    qint64 m_partialAt = 0;
+    std::function<void(const QByteArray &)> m_observer;
+
+    std::deque<QByteArray> m_queue;
+    int m_sheetRequests = 0;
+    int m_rowCount = 0;
+    int m_sensor[4] = { 63, 128, 128, 55 };
+    QList<QList<int>> m_eyes;
+
+    std::deque<Piece> m_out;
+    qint64 m_lastWrite = 0;
+    int m_chunkSize = 0;
+    int m_chunkPause = 0;
+    bool m_silent = false;
+    int m_vanishAfter = -1;
+    int m_replyDelay = 5;
+};
