@@ -117,8 +117,6 @@ TGozdeger::TGozdeger(QWidget *parent, QPlainTextEdit *console)
     bold.setBold(true);
     Min->setFont(bold);
     Min->setFixedWidth(56);
-    Min->setProperty("declaredMinimum", 0);
-    Min->setProperty("declaredMaximum", 255);
     connect(Min, &QSpinBox::valueChanged, this, [this] { GRD->viewport()->update(); });
 
     Renk = new QToolButton(Panel1);
@@ -142,6 +140,8 @@ TGozdeger::TGozdeger(QWidget *parent, QPlainTextEdit *console)
     GRD->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GRD->setSelectionMode(QAbstractItemView::SingleSelection);
     GRD->setShowGrid(true);
+    GRD->setWordWrap(false);
+    GRD->setTextElideMode(Qt::ElideNone); // narrow cells clip, as the values are short
     QFont cellFont = GRD->font();
     cellFont.setPixelSize(7);
     GRD->setFont(cellFont);

@@ -382,7 +382,6 @@ QWidget *TOmrOkuFrm::buildDefinitionTab()
     for (int i = 0; i < TMemFmt::ColumnCount; ++i)
         DBGrid2->setColumnWidth(i, widths[i]);
     DBGrid2->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: red; color: white; font-weight: bold; }"));
-    DBGrid2->installEventFilter(this);
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { anmDetay1Click(); });
     Popupata = new QMenu(this);
     Popupata->setObjectName(QStringLiteral("Popupata"));
@@ -477,7 +476,6 @@ QWidget *TOmrOkuFrm::buildServiceTab()
     Memo4->setObjectName(QStringLiteral("Memo4"));
     Memo4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo4->setMaximumBlockCount(MaxConsoleLines);
-    Memo4->installEventFilter(this);
     h->addWidget(Memo4, 1);
     return tab;
 }
@@ -534,7 +532,6 @@ QWidget *TOmrOkuFrm::buildDataArea()
     Memo3->setObjectName(QStringLiteral("Memo3"));
     Memo3->setFont(courier);
     Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo3->installEventFilter(this);
     Memo3->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo3, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { PopupMenu3->popup(Memo3->mapToGlobal(p)); });
     // The ruler scrolls with the memo's columns.

@@ -78,7 +78,7 @@ TSettingsForm::TSettingsForm(QWidget *owner, TCommPortDriver *driver)
                          | Qt::WindowCloseButtonHint)
     , FDriver(driver)
 {
-    setObjectName(QStringLiteral("TSettingsForm"));
+    setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("COM PORT AYARLARI"));
 
     OkButton = new QPushButton(QStringLiteral("&Tamam"), this);

@@ -114,7 +114,7 @@ void TestSettingsDlg::layout()
     setStart(d);
     TSettingsForm f(nullptr, &d);
     QCOMPARE(f.windowTitle(), QStringLiteral("COM PORT AYARLARI"));
-    QCOMPARE(f.objectName(), QStringLiteral("TSettingsForm"));
+    QCOMPARE(f.objectName(), QStringLiteral("SettingsForm"));
     QVERIFY(f.width() >= 314 && f.height() >= 206);
     QCOMPARE(f.minimumSize(), f.maximumSize());
 

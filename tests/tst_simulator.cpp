@@ -150,6 +150,8 @@ private slots:
     void omrsimExecutable();
 
 private:
+    void checkEyeReply(int lineCount, QList<QByteArray> *lines);
+
     std::unique_ptr<ReaderSimulator> sim;
     Client client;
 };
@@ -295,27 +297,29 @@ void TestSimulator::sensorValues()
     QVERIFY(!expected.contains(QString::fromLatin1(lines[3].mid(12, 10)).trimmed()));
 }
 
+void TestSimulator::checkEyeReply(int lineCount, QList<QByteArray> *lines)
+{
+    const QByteArray reply = client.Ask(Hex("4F010104"));
+    QVERIFY(reply.endsWith('\r'));
+    QVERIFY(!reply.contains('\n'));
+    *lines = reply.left(reply.size() - 1).split('\r');
+    QCOMPARE(lines->size(), lineCount);
+    for (const QByteArray &line : *lines) {
+        QVERIFY(line.endsWith(','));
+        const QList<QByteArray> values = line.left(line.size() - 1).split(',');
+        QCOMPARE(values.size(), 49);
+        for (const QByteArray &v : values) {
+            bool ok = false;
+            v.toInt(&ok);
+            QVERIFY2(ok, v.constData());
+        }
+    }
+}
+
 void TestSimulator::eyeValues()
 {
-    auto check = [&](int lineCount) {
-        const QByteArray reply = client.Ask(Hex("4F010104"));
-        QVERIFY(reply.endsWith('\r'));
-        QVERIFY(!reply.contains('\n'));
-        const QList<QByteArray> lines = reply.left(reply.size() - 1).split('\r');
-        QCOMPARE(lines.size(), lineCount);
-        for (const QByteArray &line : lines) {
-            QVERIFY(line.endsWith(','));
-            const QList<QByteArray> values = line.left(line.size() - 1).split(',');
-            QCOMPARE(values.size(), 49);
-            for (const QByteArray &v : values) {
-                bool ok = false;
-                v.toInt(&ok);
-                QVERIFY2(ok, v.constData());
-            }
-        }
-        return lines;
-    };
-    check(40);
+    QList<QByteArray> lines;
+    checkEyeReply(40, &lines);
     if (QTest::currentTestFailed())
         return;
 
@@ -325,7 +329,7 @@ void TestSimulator::eyeValues()
     for (int i = 1; i < 49; ++i)
         b << 255;
     sim->SetEyeValues({ a, b });
-    const QList<QByteArray> lines = check(2);
+    checkEyeReply(2, &lines);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(lines[0].startsWith("12,200,13,3,"));
@@ -508,6 +512,18 @@ void TestSimulator::lineSettings()
         tio.c_iflag |= IXON | IXOFF;
     QCOMPARE(tcsetattr(client.fd, TCSANOW, &tio), 0);
 
+    // Pseudo-terminals of newer kernels keep no character size or parity
+    // (always 8 bits, none); what the line kept is what must be reported.
+    termios kept {};
+    QCOMPARE(tcgetattr(client.fd, &kept), 0);
+    const bool keepsFrame = (kept.c_cflag & CSIZE) == tcflag_t(csize)
+        && (kept.c_cflag & (PARENB | PARODD | CMSPAR)) == tcflag_t(parityFlags);
+    if (!keepsFrame) {
+        QCOMPARE(kept.c_cflag & (CSIZE | PARENB), tcflag_t(CS8));
+        dataBits = 8;
+        parity = 'N';
+    }
+
     s = sim->CurrentLineSettings();
     QCOMPARE(s.baud, baud);
     QCOMPARE(s.dataBits, dataBits);
@@ -545,17 +561,22 @@ void TestSimulator::serialPortClient()
         QVERIFY(!s.xonxoff);
         QVERIFY(s.raw);
 
+        // A pseudo-terminal may refuse 7 bits and parity (see lineSettings);
+        // then the line stays 8N and says so.
         QVERIFY(port.setBaudRate(9600));
-        QVERIFY(port.setDataBits(QSerialPort::Data7));
-        QVERIFY(port.setParity(QSerialPort::EvenParity));
+        const bool sevenBits = port.setDataBits(QSerialPort::Data7);
+        const bool even = port.setParity(QSerialPort::EvenParity);
         QVERIFY(port.setStopBits(QSerialPort::TwoStop));
         s = sim->CurrentLineSettings();
         QCOMPARE(s.baud, 9600);
-        QCOMPARE(s.dataBits, 7);
-        QCOMPARE(s.parity, 'E');
+        QCOMPARE(s.dataBits, sevenBits ? 7 : 8);
+        QCOMPARE(s.parity, even ? 'E' : 'N');
         QCOMPARE(s.stopBits, 2);
-        QVERIFY(port.setDataBits(QSerialPort::Data8));
-        QVERIFY(port.setParity(QSerialPort::NoParity));
+        QVERIFY(port.isOpen());
+        port.setDataBits(QSerialPort::Data8);
+        port.setParity(QSerialPort::NoParity);
+        port.clearError();
+        QVERIFY(port.setStopBits(QSerialPort::OneStop));
 
         // A rate outside the standard ones, when the line takes it.
         if (port.setBaudRate(250000))

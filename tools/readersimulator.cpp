@@ -16,6 +16,10 @@ namespace {
 
 constexpr int IncompleteCommandMs = 1000;
 constexpr int DrainWaitMs = 1000;
+// The line hands written bytes to the reading side a moment later; a piece
+// that waits for the previous one to be read waits at least this long.
+constexpr int MinPieceGapMs = 10;
+constexpr int VanishGapMs = 50;
 
 qint64 NowMs()
 {
@@ -406,7 +410,7 @@ void ReaderSimulator::Run()
                     m_receivedCv.notify_all();
                     return;
                 }
-                const ssize_t n = ::write(m_master, p.data.constData(), size_t(p.data.size()));
+                const ssize_t n = ::write(m_master, p.data.constData() + p.sent, size_t(p.data.size() - p.sent));
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -419,9 +423,9 @@ void ReaderSimulator::Run()
                     continue;
                 }
                 m_lastWrite = now;
-                if (n < p.data.size()) {
+                p.sent += n;
+                if (p.sent < p.data.size()) {
                     // The rest continues at once, with no pause of its own.
-                    p.data.remove(0, n);
                     p.notBefore = 0;
                     p.gapMs = 0;
                     p.waitDrain = false;
@@ -564,15 +568,18 @@ void ReaderSimulator::Reply(const QByteArray &reply)
         p.data = data.mid(at, chunk);
         if (at == 0)
             p.notBefore = now + m_replyDelay;
-        else
-            p.gapMs = m_chunkPause;
-        // In pieces, each waits until the one before it was read.
-        p.waitDrain = m_chunkSize > 0;
+        if (m_chunkSize > 0) {
+            // In pieces, each waits until the one before it was read, also
+            // the first behind an earlier reply.
+            p.gapMs = at == 0 ? MinPieceGapMs : std::max(MinPieceGapMs, m_chunkPause);
+            p.waitDrain = true;
+        }
         m_out.push_back(p);
     }
     if (vanish) {
         Piece p;
         p.notBefore = data.isEmpty() ? now + m_replyDelay : 0;
+        p.gapMs = VanishGapMs;
         p.waitDrain = true;
         p.vanish = true;
         m_out.push_back(p);

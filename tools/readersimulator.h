@@ -110,6 +110,7 @@ public:
 private:
     struct Piece {
         QByteArray data;
+        qsizetype sent = 0;   // bytes of data already written
         qint64 notBefore = 0; // absolute, ms
         int gapMs = 0;        // after the previous piece was written
         bool waitDrain = false;

@@ -1,0 +1,121 @@
+#pragma once
+// Runs the real reader main window in a folder of its own, talking over a
+// pseudo-terminal to the reader simulator. Message boxes are recorded and
+// answered by script.
+#include "appdir.h"
+#include "dialogs.h"
+#include "omrokufrm.h"
+#include "readersimulator.h"
+#include "sheetbuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+
+struct OmrFixture {
+    QTemporaryDir dir;
+    ReaderSimulator sim;
+    std::unique_ptr<TOmrOkuFrm> form;
+    QList<Dlg::Request> requests;
+    std::deque<Dlg::Answer> answers; // used in order; when empty: OK/Cancel, No
+
+    OmrFixture()
+    {
+        Dlg::SetInterceptor([this](const Dlg::Request &r) {
+            requests << r;
+            if (!answers.empty()) {
+                Dlg::Answer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            Dlg::Answer a;
+            a.button = (r.buttons & Dlg::Ok) && r.kind != Dlg::Kind::InputQuery ? Dlg::Ok
+                : (r.buttons & Dlg::No)                                         ? Dlg::No
+                                                                                : Dlg::Cancel;
+            return a;
+        });
+        AppDirs::SetAppDirForTesting(dir.path());
+        QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));
+    }
+
+    // Lets every reply to the commands sent so far arrive and be handled.
+    void settle(int ms = 150) { QTest::qWait(ms); }
+
+    ~OmrFixture()
+    {
+        form.reset();
+        sim.Stop();
+        Dlg::SetInterceptor(nullptr);
+        AppDirs::SetAppDirForTesting(QString());
+    }
+
+    QString path(const QString &rel) const { return dir.path() + u'/' + rel; }
+
+    void writeFile(const QString &rel, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
+        QFile f(path(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray readFile(const QString &rel) const
+    {
+        QFile f(path(rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Starts the simulator, points Port.txt at it and creates the window.
+    bool start(bool withSimulator = true)
+    {
+        if (withSimulator) {
+            if (!sim.Start())
+                return false;
+            writeFile(QStringLiteral("Port.txt"), sim.SlavePath().toLatin1() + "\r\n");
+        }
+        form = std::make_unique<TOmrOkuFrm>();
+        form->show();
+        return true;
+    }
+
+    void answer(int button, const QString &text = QString())
+    {
+        Dlg::Answer a;
+        a.button = button;
+        a.text = text;
+        answers.push_back(a);
+    }
+
+    // Texts of the recorded message boxes, in order.
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const Dlg::Request &r : requests)
+            t << r.text;
+        return t;
+    }
+
+    // Chooses a definition of the list the way the operator does.
+    void choose(const QString &name)
+    {
+        const int i = form->ComboBox1->findText(name);
+        QVERIFY2(i >= 0, qPrintable(name));
+        form->ComboBox1->setCurrentIndex(i);
+        form->ComboBox1CloseUp();
+    }
+
+    QColor lamp() const { return form->Baglanled->property("color").value<QColor>(); }
+};
+
+// A definition with two vertical fields and one horizontal field, 10 rows.
+inline QByteArray sampleDefinition()
+{
+    return QByteArray("10=20=3=D=DENEME\r\n"
+                      "01=10=01=03=H=D=0123456789=X=[NO]\r\n"
+                      "01=04=05=05=H=Y=ABCD=X=[CEVAP]\r\n"
+                      "01=02=06=06=H=D=EK=X=[CINS]\r\n");
+}

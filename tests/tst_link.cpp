@@ -1,0 +1,381 @@
+// The reader link over a real pseudo-terminal: connect, send, receive, dispatch, console.
+#include "omrfixture.h"
+#include "replylink.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextBlock>
+
+static QStringList consoleLines(TOmrOkuFrm *w)
+{
+    QStringList lines;
+    for (QTextBlock b = w->Memo4->document()->firstBlock(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+class TstLink : public QObject {
+    Q_OBJECT
+private slots:
+    void connectSuccessAndCheckReplies();
+    void connectFailure();
+    void disconnect();
+    void chunkedAndMergedReplies();
+    void tmCount_data();
+    void tmCount();
+    void tmCountAfterOpeningPort();
+    void acknowledgements();
+    void idleKeepsGrowing();
+    void console();
+    void consoleFeedTable_data();
+    void consoleFeedTable();
+    void sendFailure();
+    void sendFailureLineStatus();
+    void calibrationCheckWithPortClosed();
+    void deviceVanishes();
+    void flood();
+};
+
+void TstLink::connectSuccessAndCheckReplies()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QVERIFY(fx.form->driver()->Connected());
+    QCOMPARE(fx.form->replyMode(), int(rmConnectCheck));
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+    // The line is raw 57600 8N1 as the program opened it.
+    const ReaderSimulator::LineSettings s = fx.sim.CurrentLineSettings();
+    QCOMPARE(s.baud, 57600);
+    QCOMPARE(s.dataBits, 8);
+    QCOMPARE(s.parity, 'N');
+    QCOMPARE(s.stopBits, 1);
+    QVERIFY(s.raw);
+    QVERIFY(!s.xonxoff);
+
+    // Connecting again sends the check again; a "B0" reply turns the lamp red.
+    fx.sim.ClearReceived();
+    fx.sim.SetSilent(true);
+    fx.form->JvArrowButton2Click();
+    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
+    fx.sim.SendRaw("B0\r");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::red));
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+    QVERIFY(fx.requests.isEmpty());
+}
+
+void TstLink::connectFailure()
+{
+    OmrFixture fx;
+    fx.writeFile("Port.txt", "abc\r\n");
+    QVERIFY(fx.start(false));
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QCOMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Hata"));
+    QCOMPARE(fx.requests.at(0).icon, Dlg::Icon::Error);
+    QCOMPARE(fx.requests.at(0).buttons, int(Dlg::Ok));
+    QCOMPARE(fx.requests.at(0).text,
+             QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin."));
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    QCOMPARE(fx.form->replyMode(), int(rmConsole));
+}
+
+void TstLink::disconnect()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->BaglantyKapat1Click(); // closed: nothing
+    QVERIFY(fx.requests.isEmpty());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.form->BaglantyKapat1Click();
+    QVERIFY(!fx.form->driver()->Connected());
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+}
+
+void TstLink::chunkedAndMergedReplies()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.sim.SetSilent(true);
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.sim.Received().size(), 4);
+    // "B1", CR and one more byte in one chunk: not complete; the inner CR stays.
+    fx.sim.SendRaw("B1\rX");
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("B1\rX"));
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    fx.sim.SendRaw("Y\r");
+    QTRY_VERIFY(fx.form->receiveBuffer().isEmpty());
+    QCOMPARE(fx.lamp(), QColor(Qt::green)); // begins with "B1"
+
+    // A reply in pieces is handled once, when the piece ending in CR arrives.
+    fx.form->BaglantyKapat1Click();
+    fx.sim.SetSilent(false);
+    fx.sim.SetChunking(1, 60);
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("B"));
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("B1"));
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+}
+
+void TstLink::tmCount_data()
+{
+    QTest::addColumn<int>("tmSay");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("lime");
+    QTest::newRow("blank 61") << 60 << QByteArray(" 61\r") << true;
+    QTest::newRow("T61") << 60 << QByteArray("T61\r") << true;
+    QTest::newRow("60") << 60 << QByteArray("60\r") << false;
+    QTest::newRow("single digit") << 5 << QByteArray("6\r") << true;
+    QTest::newRow("single digit behind text") << 5 << QByteArray("T6\r") << false;
+    QTest::newRow("three digits") << 99 << QByteArray("TM100\r") << true;
+    QTest::newRow("three digits, two match") << 99 << QByteArray("TM200\r") << false;
+    QTest::newRow("blanks and LF around") << 20 << QByteArray("\n 21 \n\r") << true;
+}
+
+void TstLink::tmCount()
+{
+    QFETCH(int, tmSay);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, lime);
+    QCOMPARE(ReplyLink::TmCountMatches(reply, tmSay), lime);
+
+    OmrFixture fx;
+    fx.writeFile("Fmt/t.fmt", QByteArray::number(tmSay) + "=20=3=D=T\r\n01=01=01=01=H=D=X=X=[A]\r\n");
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.sim.SetSilent(true);
+    fx.sim.ClearReceived();
+    fx.choose("t.fmt");
+    QCOMPARE(fx.form->replyMode(), int(rmTmCount));
+    QTRY_COMPARE(fx.sim.Received(), QByteArray::fromHex("4F0201") + char(tmSay) + '\0');
+    fx.form->Baglanled->setColor(Qt::blue);
+    fx.sim.SendRaw(reply);
+    QTRY_VERIFY(fx.lamp() != QColor(Qt::blue));
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+    QCOMPARE(fx.lamp(), lime ? QColor(Qt::green) : QColor(Qt::red));
+}
+
+// With the port closed, the check's "B1" is taken as the check and the echo as the count.
+void TstLink::tmCountAfterOpeningPort()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/t.fmt", "60=20=3=D=T\r\n01=01=01=01=H=D=X=X=[A]\r\n");
+    QVERIFY(fx.start());
+    fx.sim.SetReplyDelay(150);
+    fx.choose("t.fmt");
+    QCOMPARE(fx.form->replyMode(), int(rmTmCount));
+    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + QByteArray::fromHex("4F02013C00"));
+    QTRY_VERIFY(fx.form->receiveBuffer().isEmpty() && fx.sim.Commands().size() == 2);
+    QTest::qWait(400);
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
+    QCOMPARE(fx.sim.RowCount(), 60);
+}
+
+void TstLink::acknowledgements()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+
+    // Calibration: "B1" shows the box once; E1 shows nothing and a later "B1" is appended to it.
+    fx.form->iftKagtKalibrasyonunuYap1Click();
+    QCOMPARE(fx.form->replyMode(), int(rmCalibration));
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Bilgi"));
+    QCOMPARE(fx.requests.at(0).icon, Dlg::Icon::None);
+    QCOMPARE(fx.requests.at(0).text,
+             QStringLiteral("Optik Okuyucu Çift Kagıt Kalibrasyonunu Tamamladı.\r\n"
+                            "Optik Formun Kalınlıgı Hafızaya Kaydetti Okumaya Başlayabilirsiniz."));
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+    fx.sim.SendRaw("E1\r");
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("E1\r"));
+    fx.sim.SendRaw("B1\r");
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("E1\rB1\r"));
+    QCOMPARE(fx.requests.size(), 1);
+
+    // Paper-path cleaning: the plain message.
+    fx.requests.clear();
+    fx.form->KagtYoluTemizleme1Click();
+    QCOMPARE(fx.form->replyMode(), int(rmPathCleaning));
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::Message);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Selvora OMR"));
+    QCOMPARE(fx.requests.at(0).text, QStringLiteral("İşlem Tamamladı."));
+
+    // Wait time: the whole reply, a CR and the completion text.
+    fx.requests.clear();
+    fx.sim.ClearReceived();
+    fx.form->Button25Click();
+    QCOMPARE(fx.form->replyMode(), int(rmWaitTime));
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.requests.at(0).text, QStringLiteral("B1\r\r İşlem Tamamladı."));
+    QCOMPARE(fx.sim.Received(), QByteArray::fromHex("4F02080C"));
+}
+
+void TstLink::idleKeepsGrowing()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/t.fmt", sampleDefinition());
+    QVERIFY(fx.start());
+    fx.choose("t.fmt");
+    fx.form->DosyaAd->setText("veri");
+    fx.sim.QueueError('0');
+    fx.settle();
+    fx.form->ekBirFormOku1Click();
+    QTRY_COMPARE(fx.form->replyMode(), int(rmIdle));
+    fx.sim.SendRaw("XY\r");
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("XY\r"));
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
+    fx.sim.SendRaw("Z\r");
+    QTRY_COMPARE(fx.form->receiveBuffer(), QByteArray("XY\rZ\r"));
+}
+
+void TstLink::console()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.form->TabSheet2Show();
+    QCOMPARE(fx.form->replyMode(), int(rmConsole));
+    fx.sim.SendRaw("AB");
+    QTRY_COMPARE(consoleLines(fx.form.get()), QStringList{ "AB" });
+    fx.sim.SendRaw("C\rD");
+    QTRY_COMPARE(consoleLines(fx.form.get()), (QStringList{ "ABC", "D" }));
+    fx.sim.SendRaw("\r");
+    QTRY_COMPARE(consoleLines(fx.form.get()), (QStringList{ "ABC", "D", "" }));
+    fx.sim.SendRaw(QByteArray(3, '\0'));
+    fx.sim.SendRaw("E");
+    QTRY_COMPARE(consoleLines(fx.form.get()), (QStringList{ "ABC", "D", "E" }));
+    // Neither the lamp nor the buffer is touched.
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
+}
+
+void TstLink::consoleFeedTable_data()
+{
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("terminal") << QStringList{ "A", "B", "C\rD", "\r" } << QStringList{ "ABC", "D", "" };
+    QTest::newRow("CR LF") << QStringList{ "X\r\n" } << QStringList{ "X", "" };
+    QTest::newRow("NUL only") << QStringList{ QString(2, QChar(0)) } << QStringList{};
+    QTest::newRow("no CR continues") << QStringList{ "X\r", "Y", "Z" } << QStringList{ "X", "YZ" };
+    QTest::newRow("two CRs") << QStringList{ "\r\r" } << QStringList{ "", "", "" };
+}
+
+void TstLink::consoleFeedTable()
+{
+    QFETCH(QStringList, chunks);
+    QFETCH(QStringList, lines);
+    QStringList got;
+    bool has = false;
+    for (const QString &c : chunks)
+        ReplyLink::ConsoleFeed(got, has, c);
+    QCOMPARE(got, lines);
+}
+
+// A five-byte command while the device stops taking data: at most five boxes, the port closed after the first.
+void TstLink::sendFailure()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.sim.ClearReceived();
+    // A pty shows no modem line: with the line-status check every byte fails.
+    fx.form->driver()->CheckLineStatus = true;
+    QList<bool> openAtBox;
+    Dlg::SetInterceptor([&](const Dlg::Request &r) {
+        fx.requests << r;
+        openAtBox << fx.form->driver()->Connected();
+        return Dlg::Answer{};
+    });
+    fx.form->KagtYoluTemizleme1Click();
+    QCOMPARE(fx.requests.size(), 5);
+    QCOMPARE(openAtBox, (QList<bool>{ true, false, false, false, false }));
+    for (const Dlg::Request &r : fx.requests) {
+        QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
+        QCOMPARE(r.icon, Dlg::Icon::Information);
+        QCOMPARE(r.text, QStringLiteral("Data Gönderilemiyor.\r\nSeri porta bir aygıt bağlı değil veya çalışmıyor. Lütfen, açın.\r\n"
+                                        "Ayarlar diyalog kutusunda aygıt kontrolünü iptal etmeyi deneyin.\r\n"
+                                        "Cihazın Dogru Com Portuna Baglandıgından Emin Olun."));
+    }
+    QVERIFY(!fx.form->driver()->Connected());
+    QCOMPARE(fx.form->replyMode(), int(rmPathCleaning));
+    QCOMPARE(fx.lamp(), QColor(Qt::green)); // the lamp is not changed
+    QTest::qWait(50);
+    QVERIFY(fx.sim.Received().isEmpty());
+}
+
+// With the line-status check on, a pty shows no modem line: every byte fails, with the other text.
+void TstLink::sendFailureLineStatus()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->driver()->CheckLineStatus = true;
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QCOMPARE(fx.requests.size(), 4);
+    QVERIFY(fx.requests.at(0).text.startsWith(QStringLiteral("Data Gönderilemiyor.\r\nSeri porta bir aygıt bağlı değil")));
+    QVERIFY(!fx.form->driver()->Connected());
+    QVERIFY(fx.sim.Received().isEmpty());
+}
+
+void TstLink::calibrationCheckWithPortClosed()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->SpeedButton11Click();
+    QCOMPARE(fx.requests.size(), 4);
+    for (const Dlg::Request &r : fx.requests)
+        QCOMPARE(r.text, QStringLiteral("Data gönderilemiyor.\r\nBağlantıları kontrol edip tekrar deneyin.\r\n"
+                                        "Cihazın Dogru Com Protuna Baglandıgından Emin Olun."));
+    QVERIFY(!fx.form->driver()->Connected());
+    QVERIFY(fx.sim.Received().isEmpty());
+}
+
+void TstLink::deviceVanishes()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.sim.Vanish();
+    // The port is closed once; the program runs on.
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.form->driver()->Connected(), 5000);
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    QVERIFY(fx.requests.isEmpty());
+}
+
+void TstLink::flood()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.sim.SetSilent(true);
+    const QByteArray block(256 * 1024, 'x');
+    for (int i = 0; i < 12; ++i)
+        fx.sim.SendRaw(block);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.form->receiveBuffer().size() > 0, 5000);
+    QTest::qWait(1500);
+    QVERIFY(fx.form->receiveBuffer().size() <= TOmrOkuFrm::MaxReceiveBuffer);
+    fx.form->TabSheet2Show();
+    for (int i = 0; i < 8; ++i)
+        fx.sim.SendRaw(QByteArray(128 * 1024, 'y') + "\r");
+    QTest::qWait(1500);
+    QVERIFY(fx.form->Memo4->document()->blockCount() <= TOmrOkuFrm::MaxConsoleLines);
+    for (QTextBlock b = fx.form->Memo4->document()->firstBlock(); b.isValid(); b = b.next())
+        QVERIFY(b.text().size() <= TOmrOkuFrm::MaxConsoleLineLength);
+    QVERIFY(fx.form->driver()->Connected());
+}
+
+QTEST_MAIN(TstLink)
+#include "tst_link.moc"

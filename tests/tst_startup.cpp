@@ -1,0 +1,222 @@
+// Start-up of the reader program: folders, files, port name, the window map.
+#include "omrfixture.h"
+#include "replylink.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyFolder();
+    void portName_data();
+    void portName();
+    void definitionList();
+    void existingLowerCaseFolder();
+    void windowMap();
+    void ruler();
+    void functionKeysFromAnyControl();
+    void realProgramStartsInItsFolder();
+};
+
+void TstStartup::emptyFolder()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    QVERIFY(QFileInfo(fx.path("Fmt")).isDir());
+    QVERIFY(QFileInfo(fx.path("Data")).isDir());
+    QCOMPARE(fx.readFile("Port.txt"), QByteArray("1\r\n"));
+    QCOMPARE(fx.form->driver()->PortName, QStringLiteral("\\\\.\\COM1"));
+    QCOMPARE(fx.form->ComboBox1->count(), 0);
+    QCOMPARE(fx.form->replyMode(), int(rmConsole));
+    QVERIFY(!fx.form->driver()->Connected());
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    QCOMPARE(fx.form->Sayac->value(), 0);
+    QVERIFY(fx.form->Memo3->toPlainText().isEmpty());
+    QCOMPARE(QDir::current().absolutePath(), QDir(fx.path("Fmt")).absolutePath());
+    // Closing the empty list shows nothing.
+    fx.form->ComboBox1CloseUp();
+    QVERIFY(fx.requests.isEmpty());
+}
+
+void TstStartup::portName_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("three") << QByteArray("3\r\n") << QStringLiteral("\\\\.\\COM3");
+    QTest::newRow("trailing blank") << QByteArray("3 \r\n") << QStringLiteral("\\\\.\\COM3 ");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("\\\\.\\COM");
+    QTest::newRow("only first line") << QByteArray("7\r\n9\r\n") << QStringLiteral("\\\\.\\COM7");
+    QTest::newRow("device path") << QByteArray("/dev/ttyUSB0\r\n") << QStringLiteral("\\\\.\\COM/dev/ttyUSB0");
+}
+
+void TstStartup::portName()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    OmrFixture fx;
+    fx.writeFile("Port.txt", file);
+    QVERIFY(fx.start(false));
+    QCOMPARE(fx.form->driver()->PortName, name);
+    QCOMPARE(fx.readFile("Port.txt"), file); // never rewritten
+}
+
+void TstStartup::definitionList()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/b.fmt", sampleDefinition());
+    fx.writeFile("Fmt/a.txt", "x");
+    fx.writeFile("Fmt/C_sbl", "x");
+    QDir().mkpath(fx.path("Fmt/sub"));
+    QVERIFY(fx.start(false));
+    QStringList items;
+    for (int i = 0; i < fx.form->ComboBox1->count(); ++i)
+        items << fx.form->ComboBox1->itemText(i);
+    QCOMPARE(items, (QStringList{ "a.txt", "b.fmt", "C_sbl" }));
+    QCOMPARE(fx.form->ComboBox1->currentText(), QString());
+    QCOMPARE(fx.form->ComboBox1->placeholderText(), QStringLiteral("Form Tanım Dosyası"));
+    // A file added later is not offered until the next start.
+    fx.writeFile("Fmt/d.fmt", sampleDefinition());
+    QCOMPARE(fx.form->ComboBox1->count(), 3);
+}
+
+void TstStartup::existingLowerCaseFolder()
+{
+    OmrFixture fx;
+    fx.writeFile("fmt/x.fmt", sampleDefinition());
+    QVERIFY(fx.start(false));
+    QVERIFY(!QFileInfo(fx.path("Fmt")).exists());
+    QCOMPARE(fx.form->ComboBox1->count(), 1);
+}
+
+void TstStartup::windowMap()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Selvora Optik Okuma  Programı V:2.1.0"));
+    struct Caption { const char *name; const char *text; };
+    const Caption buttons[] = {
+        { "JvArrowButton2", "Bağlantı" }, { "OKUMA", "Form Oku" }, { "SpeedButton8", "Sayacı Sıfırla" },
+        { "SpeedButton3", "ÇIKIŞ" }, { "SpeedButton2", "Gözat" }, { "SpeedButton12", "Kaydet (Ctrl+S)" },
+        { "SBTemizle", "Temizle (Ctrl+T)" }, { "SpeedButton4", "Selenoid Kontrol" }, { "SpeedButton5", "Motor Kontrol" },
+        { "SpeedButton6", "Sensör Değerleri" }, { "SpeedButton7", "Gözleri Aç " }, { "SpeedButton9", "GÖZ DEGERLERİ" },
+        { "SpeedButton10", "Kagıt Oku" }, { "SpeedButton11", "Çift Kağıt  Kontrol" }, { "Button3", "TEPSİ AYAR" },
+        { "Button1", "ÇİFT KAGIT VARYOK AYAR" }, { "Button2", "ÇIKIŞ AYAR" }, { "Button5", "Çift Kagıt Fark Değeri" },
+        { "Button25", "Çift Kağıt Bekleme Zamanı" }, { "Button17", "TM DEĞERİNİ SET ET" },
+    };
+    for (const Caption &c : buttons) {
+        auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(c.name));
+        QVERIFY2(b, c.name);
+        QCOMPARE(b->text(), QString::fromUtf8(c.text));
+    }
+    const Caption actions[] = {
+        { "OptikOkuyucuyaBaglan1", "Optik Okuyucuya Baglan" }, { "BaglantyKapat1", "Baglantıyı Kapat" },
+        { "BalantAyarlar1", "Bağlantı Ayarları" }, { "ekBirFormOku1", "Tek Bir Form Oku" },
+        { "BtnFormlarOku2", "Bütün Formları Oku    (F2)" }, { "KagtYoluTemizleme1", "Kagıt Yolu Temizleme    (F3)" },
+        { "iftKagtKalibrasyonunuYap1", "Çift Kagıt Kalibrasyonu Yap" }, { "anmDetay1", "Tanım Detay" },
+        { "Vazge1", "Vazgeç" }, { "Kaydet1", "Kaydet" }, { "emizle1", "Temizle" },
+    };
+    for (const Caption &c : actions) {
+        auto *a = w->findChild<QAction *>(QString::fromLatin1(c.name));
+        QVERIFY2(a, c.name);
+        QCOMPARE(a->text(), QString::fromUtf8(c.text));
+    }
+    QCOMPARE(w->Kaydet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(w->emizle1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    for (const char *name : { "Baglanled", "Sayac", "SG1", "PageControl1", "ComboBox1", "Label8", "FmtDosya", "Formad",
+                              "TmSay", "SutunSay", "MinOkuma", "TmYon", "Ciftdeger", "DBGrid2", "Image1", "Memo1", "Memo2",
+                              "FileListBox1", "Memo4", "DosyaAd", "Image2", "Label9", "Memo3", "TmSet", "Tepsi", "Cikis",
+                              "Cift", "CiftFark", "CiftBek", "TabSheet1", "TabSheet2" })
+        QVERIFY2(w->findChild<QWidget *>(QString::fromLatin1(name)), name);
+    QCOMPARE(w->PageControl1->tabText(0), QStringLiteral("OPTİK FORM"));
+    QCOMPARE(w->PageControl1->tabText(1), QStringLiteral("Optik Okuyucu Ayarları"));
+    QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+    QCOMPARE(w->Label8->text(), QStringLiteral("Lütfen FMT Dosyasını Seçiniz"));
+    QCOMPARE(w->SG1->rowCount(), 55);
+    QCOMPARE(w->SG1->columnCount(), 2);
+    QCOMPARE(w->Ciftdeger->value(), 3.0);
+    QVERIFY(!w->FmtDosya->isVisible());
+    QCOMPARE(w->TmSet->text(), QStringLiteral("63"));
+    QCOMPARE(w->CiftBek->text(), QStringLiteral("12"));
+}
+
+void TstStartup::ruler()
+{
+    const QStringList lines = ColumnRuler().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).size(), 200);
+    QCOMPARE(lines.at(1).size(), 200);
+    QCOMPARE(lines.at(0).left(20), QStringLiteral("         1         2"));
+    QCOMPARE(lines.at(0).mid(190), QStringLiteral("        20"));
+    QCOMPARE(lines.at(1).left(12), QStringLiteral("123456789012"));
+}
+
+void TstStartup::functionKeysFromAnyControl()
+{
+    OmrFixture fx;
+    fx.writeFile("Port.txt", "x\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->activateWindow();
+    // F2 with no file name: the batch start's first check answers, once per key.
+    for (QWidget *target : { static_cast<QWidget *>(w->Memo3), static_cast<QWidget *>(w->DosyaAd),
+                             static_cast<QWidget *>(w->DBGrid2), static_cast<QWidget *>(w->SG1) }) {
+        fx.requests.clear();
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY2(fx.requests.size() == 1, target->objectName().toLatin1());
+        QVERIFY(fx.requests.at(0).text.startsWith(QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.")));
+    }
+    // F2 does not start editing in the grids.
+    QVERIFY(!w->SG1->findChild<QLineEdit *>());
+    // F3 is paper-path cleaning: with no port to open, the connect error.
+    fx.requests.clear();
+    w->Memo3->setFocus();
+    QTest::keyClick(w->Memo3, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Hata"));
+    // The key reaches the control too: Enter adds no line to the data memo, text does.
+    QTest::keyClicks(w->Memo3, "ab");
+    QTest::keyClick(w->Memo3, Qt::Key_Return);
+    QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("ab"));
+}
+
+void TstStartup::realProgramStartsInItsFolder()
+{
+    // The executable's own folder is AppDir.
+    const QString omr = QCoreApplication::applicationDirPath() + QStringLiteral("/../reader/OMR");
+    if (!QFile::exists(omr))
+        QSKIP("OMR executable not built");
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(omr, dir.path() + QStringLiteral("/OMR")));
+    QProcess p;
+    p.setProgram(dir.path() + QStringLiteral("/OMR"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start();
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.path() + QStringLiteral("/Port.txt")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.path() + QStringLiteral("/Data")).isDir(), 20000);
+    QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Fmt")).isDir());
+    p.kill();
+    p.waitForFinished(5000);
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
