@@ -177,9 +177,9 @@ void TestSimulator::replies_data()
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("connection check") << Hex("4F010101") << QByteArray("B1\r");
-    QTest::newRow("tm count 60 with 00") << Hex("4F02013C00") << QByteArray("TM61\r");
-    QTest::newRow("tm set 255") << Hex("4F0201FF") << QByteArray("TM256\r");
-    QTest::newRow("tm 5") << Hex("4F02010500") << QByteArray("TM6\r");
+    QTest::newRow("tm count 60 with 00") << Hex("4F02013C00") << QByteArray(" 61\r");
+    QTest::newRow("tm set 255") << Hex("4F0201FF") << QByteArray(" 256\r");
+    QTest::newRow("tm 5") << Hex("4F02010500") << QByteArray(" 6\r");
     QTest::newRow("calibration") << Hex("4F010105") << QByteArray("B1\r");
     QTest::newRow("path cleaning") << Hex("4F04010600") << QByteArray("B1\r");
     QTest::newRow("wait time") << Hex("4F02080C") << QByteArray("B1\r");
@@ -195,7 +195,7 @@ void TestSimulator::replies_data()
     QTest::newRow("unknown parameter") << Hex("4F020201") << QByteArray("?\r");
     QTest::newRow("junk before") << Hex("00000D0A4F010101") << QByteArray("B1\r");
     QTest::newRow("sheet, tray empty") << Hex("4F01010200") << QByteArray("H1\r");
-    QTest::newRow("two commands") << Hex("4F01010100" "4F02013C00") << QByteArray("B1\rTM61\r");
+    QTest::newRow("two commands") << Hex("4F01010100" "4F02013C00") << QByteArray("B1\r 61\r");
 }
 
 void TestSimulator::replies()
@@ -211,7 +211,7 @@ void TestSimulator::commandBytesOneByOne()
         client.Send(QByteArray(1, b));
         QTest::qSleep(5);
     }
-    QCOMPARE(client.ReadReply(), QByteArray("TM61\r"));
+    QCOMPARE(client.ReadReply(), QByteArray(" 61\r"));
     QCOMPARE(sim->RowCount(), 60);
 }
 
@@ -233,7 +233,7 @@ void TestSimulator::recordsWhatItReceives()
     QVERIFY(!sim->WaitForReceived(bytes.size() + 1, 50));
     QCOMPARE(sim->Received(), bytes);
     QCOMPARE(sim->Commands(), QList<QByteArray>({ Hex("4F010101"), Hex("4F02013C") }));
-    QCOMPARE(client.ReadReply(), QByteArray("B1\rTM61\r"));
+    QCOMPARE(client.ReadReply(), QByteArray("B1\r 61\r"));
 
     sim->ClearReceived();
     QVERIFY(sim->Received().isEmpty());
@@ -353,20 +353,20 @@ void TestSimulator::chunkingDeliversPieces()
 
     // A reader that takes its time still gets the pieces one by one.
     sim->SetChunking(4, 5);
-    client.Send(Hex("4F010101" "4F02013C"));
+    client.Send(Hex("4F010101" "4F0201E7"));
     QList<QByteArray> slow;
     QElapsedTimer t;
     t.start();
-    while (slow.join().size() < 8 && t.elapsed() < 5000) {
+    while (slow.join().size() < 9 && t.elapsed() < 5000) {
         QTest::qSleep(40);
         char buf[64];
         const ssize_t n = ::read(client.fd, buf, sizeof buf);
         if (n > 0)
             slow << QByteArray(buf, n);
     }
-    QCOMPARE(slow.join(), QByteArray("B1\rTM61\r"));
-    // "B1\r" and "TM61\r" are one piece each and "\r" of TM61 a piece of its own.
-    QCOMPARE(slow, QList<QByteArray>({ "B1\r", "TM61", "\r" }));
+    QCOMPARE(slow.join(), QByteArray("B1\r 232\r"));
+    // "B1\r" and " 232" are one piece each and the CR of " 232" a piece of its own.
+    QCOMPARE(slow, QList<QByteArray>({ "B1\r", " 232", "\r" }));
 
     sim->SetChunking(0, 0);
     QCOMPARE(client.ReadPieces(0).size(), 0);

@@ -530,7 +530,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
         switch (s) {
         case 1:
             m_rowCount = x;
-            Reply("TM" + QByteArray::number(x + 1) + '\r');
+            Reply(" " + QByteArray::number(x + 1) + '\r');
             return;
         case 4: Reply("TEPSI=" + v + '\r'); return;
         case 5: Reply("CIKIS=" + v + '\r'); return;

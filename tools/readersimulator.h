@@ -12,7 +12,7 @@
 // of some commands) are skipped. A command left incomplete for more than a
 // second is dropped. Replies, each ending with CR:
 //   4F 01 01 01  connection check      "B1"
-//   4F 02 01 t   timing-mark count     "TM" and t + 1 in decimal; t is kept
+//   4F 02 01 t   timing-mark count     a blank and t + 1 in decimal; t is kept
 //   4F 01 01 02  read one sheet        next queued reply, "H1" when none
 //   4F 01 01 04  eye values            one line of 49 "n," values per row
 //   4F 01 01 05  double-sheet calib.   "B1"
@@ -104,7 +104,9 @@ public:
     bool Vanished() const;
     void SetReplyDelay(int ms);
 
-    // Line settings of the terminal as the program left them.
+    // Line settings of the terminal as the program left them (zeros once the
+    // terminal is closed). Pseudo-terminals of newer Linux kernels keep no
+    // character size or parity: they always read back as 8 bits, none.
     LineSettings CurrentLineSettings() const;
 
 private:
