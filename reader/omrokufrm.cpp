@@ -536,12 +536,15 @@ QWidget *TOmrOkuFrm::buildDataArea()
     connect(Memo3, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { PopupMenu3->popup(Memo3->mapToGlobal(p)); });
     // The ruler scrolls with the memo's columns.
     auto *rulerScroll = new QWidget(area);
-    auto *rl = new QHBoxLayout(rulerScroll);
-    rl->setContentsMargins(Memo3->frameWidth() + 4, 0, 0, 0);
-    rl->addWidget(Label9);
-    rl->addStretch();
-    connect(Memo3->horizontalScrollBar(), &QScrollBar::valueChanged, Label9, [this, rl](int v) {
-        rl->setContentsMargins(Memo3->frameWidth() + 4 - v, 0, 0, 0);
+    rulerScroll->setObjectName(QStringLiteral("RulerPanel"));
+    Label9->setParent(rulerScroll);
+    Label9->adjustSize();
+    rulerScroll->setFixedHeight(Label9->height());
+    rulerScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const int rulerLeft = Memo3->frameWidth() + int(Memo3->document()->documentMargin());
+    Label9->move(rulerLeft, 0);
+    connect(Memo3->horizontalScrollBar(), &QScrollBar::valueChanged, Label9, [this, rulerLeft](int v) {
+        Label9->move(rulerLeft - v, 0);
     });
     right->addWidget(rulerScroll);
     right->addWidget(Memo3, 1);
