@@ -8,12 +8,16 @@
 #include "readersimulator.h"
 #include "sheetbuilder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct OmrFixture {
@@ -118,4 +122,37 @@ inline QByteArray sampleDefinition()
                       "01=10=01=03=H=D=0123456789=X=[NO]\r\n"
                       "01=04=05=05=H=Y=ABCD=X=[CEVAP]\r\n"
                       "01=02=06=06=H=D=EK=X=[CINS]\r\n");
+}
+
+// Runs open(), which shows a modal dialog of type T, and hands that dialog to
+// act once it is up. Other modal windows met meanwhile are closed, and so is
+// the dialog when act leaves it open: a test never hangs on a modal window.
+// Returns whether the dialog was seen.
+template <class T>
+inline bool RunWithModal(const std::function<void()> &open, const std::function<void(T *)> &act = {})
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (auto *d = qobject_cast<T *>(w); d && !seen) {
+            seen = true;
+            poll.stop();
+            if (act)
+                act(d);
+        }
+        if (!w->isVisible())
+            return;
+        if (auto *dlg = qobject_cast<QDialog *>(w))
+            dlg->done(QDialog::Rejected);
+        else
+            w->close();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
 }

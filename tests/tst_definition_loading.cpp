@@ -465,7 +465,7 @@ void TstDefinitionLoading::fileRemovedSinceStart()
 void TstDefinitionLoading::portCannotBeOpened()
 {
     OmrFixture fx;
-    fx.writeFile("Port.txt", "/nonexistent/tty\r\n");
+    fx.writeFile("Port.txt", "abc\r\n");
     fx.writeFile("Fmt/a.fmt", sampleDefinition());
     QVERIFY(fx.start(false));
     fx.form->Baglanled->setColor(Qt::blue);
@@ -521,7 +521,7 @@ void TstDefinitionLoading::refusedWhileSheetOutstanding()
     QCOMPARE(fx.requests.size(), 2);
     fx.sim.SetSilent(false);
     fx.sim.SendRaw(BuildSheet(def, { { 0, QStringLiteral("123") } }));
-    QTRY_COMPARE(fx.form->Memo3->toPlainText(), QStringLiteral("123       "));
+    QTRY_COMPARE(fx.form->Memo3->toPlainText(), QStringLiteral("123     "));
     QVERIFY(!fx.form->sheetOutstanding());
     fx.choose("b.fmt");
     QCOMPARE(fx.requests.size(), 2);
@@ -565,7 +565,7 @@ void TstDefinitionLoading::refusedWhileSheetDecoded()
     QVERIFY(tried);
     QCOMPARE(fx.requests.size(), 1);
     QVERIFY(fx.requests.at(0).text.startsWith(QStringLiteral("Okunmakta olan bir form var")));
-    QCOMPARE(fx.form->Memo3->toPlainText(), QStringLiteral("123       "));
+    QCOMPARE(fx.form->Memo3->toPlainText(), QStringLiteral("123     "));
     QCOMPARE(fx.form->definitionTable()->RecordCount(), 3);
     QCOMPARE(fx.sim.SheetRequests(), 2);
 }

@@ -1,0 +1,1 @@
+omr_add_test(tst_platform tst_platform.cpp)

@@ -1,0 +1,1 @@
+omr_add_test(tst_definition_loading tst_definition_loading.cpp omrfixture.h)
