@@ -274,8 +274,6 @@ private:
     bool m_decoding = false;
     int m_readerTmCount = -1;     // rows the reader was last told, -1 unknown
     int m_connectCheckReplies = 0;
-    bool m_inReceive = false;
-    QList<QByteArray> m_deferredChunks;
 };
 
 // The column ruler over the data memo: tens, then units, 200 columns.
