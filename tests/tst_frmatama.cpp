@@ -1,5 +1,6 @@
 // The field assignment dialog: its width rule, what it shows, what "Devam"
 // writes and to which record, and the edits' input limits.
+#include "recordedmessages.h"
 #include "dialogs.h"
 #include "frmatamau.h"
 #include "memfmt.h"
@@ -51,17 +52,6 @@ void fill(TMemFmt &t)
     t.Append(record(3, QStringLiteral("[SINIF]"), 30, 39, 8, 9, QStringLiteral("D")));
 }
 
-struct Messages {
-    QList<Dlg::Request> requests;
-    Messages()
-    {
-        Dlg::SetInterceptor([this](const Dlg::Request &r) {
-            requests << r;
-            return Dlg::Answer{};
-        });
-    }
-    ~Messages() { Dlg::SetInterceptor(nullptr); }
-};
 
 // Runs RunFieldAssignment and hands the open dialog to `act`, which closes it.
 // A dialog still open afterwards is closed so that the test never hangs.

@@ -1,5 +1,6 @@
 // The port settings dialog: showing the component's settings, validating
 // and writing them back, and leaving them alone on Cancel.
+#include "recordedmessages.h"
 #include "commportdriver.h"
 #include "dialogs.h"
 #include "settingsdlg.h"
@@ -41,18 +42,6 @@ char *toString(const Settings &s)
                                .arg(s.lineStatus));
 }
 
-// Records every message request and answers OK.
-struct Messages {
-    QList<Dlg::Request> requests;
-    Messages()
-    {
-        Dlg::SetInterceptor([this](const Dlg::Request &r) {
-            requests << r;
-            return Dlg::Answer{};
-        });
-    }
-    ~Messages() { Dlg::SetInterceptor(nullptr); }
-};
 
 void setStart(TCommPortDriver &d)
 {
