@@ -3,6 +3,7 @@
 // decoders run and small fields are checked against a plain walk.
 #include "sheetdecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -73,7 +74,8 @@ public:
 
     QString Values()
     {
-        const size_t n = std::min<size_t>(Byte(), m_size - m_pos);
+        const size_t wanted = Byte(); // read before the rest is measured
+        const size_t n = std::min<size_t>(wanted, m_size - m_pos);
         const QString s = QString::fromLatin1(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(n));
         m_pos += n;
         return s;
@@ -82,6 +84,8 @@ public:
     // The rest as its own buffer of exactly its size.
     QByteArray Rest() const
     {
+        if (m_pos >= m_size)
+            return QByteArray();
         return QByteArray(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(m_size - m_pos));
     }
 
