@@ -36,11 +36,21 @@ static EFCreateError createError(const QString &path, const QString &reason)
 
 void Save(const QString &path, const QString &memoText)
 {
+    // Unbuffered: a buffered QSaveFile meets a failing write only in the
+    // flush of its commit, and commits the cut file all the same.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw createError(path, f.errorString());
     const QByteArray bytes = Encode(memoText);
-    if (f.write(bytes) != bytes.size()) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        // A short write is followed by one that fails and gives the reason.
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != bytes.size()) {
         const QString reason = f.errorString();
         f.cancelWriting();
         throw createError(path, reason);

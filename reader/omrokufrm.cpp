@@ -382,7 +382,6 @@ QWidget *TOmrOkuFrm::buildDefinitionTab()
     for (int i = 0; i < TMemFmt::ColumnCount; ++i)
         DBGrid2->setColumnWidth(i, widths[i]);
     DBGrid2->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: red; color: white; font-weight: bold; }"));
-    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { anmDetay1Click(); });
     Popupata = new QMenu(this);
     Popupata->setObjectName(QStringLiteral("Popupata"));
     anmDetay1 = action(this, QStringLiteral("Tanım Detay"), "anmDetay1");
@@ -613,6 +612,11 @@ void TOmrOkuFrm::FormKeyDown(int key)
 
 bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click anywhere on the definition grid opens the assignment.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == DBGrid2->viewport()) {
+        anmDetay1Click();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         auto *w = qobject_cast<QWidget *>(watched);

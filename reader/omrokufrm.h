@@ -92,7 +92,8 @@ public:
     static constexpr int MaxReceiveBuffer = 1 << 20;
     static constexpr int MaxConsoleLines = 5000;
     static constexpr int MaxConsoleLineLength = 1 << 16;
-    // How long a request waits for the connection check after opening the port.
+    // How long a request waits for the reply to the command before it
+    // (the connection check after opening the port, the timing-mark count).
     static constexpr int ConnectCheckWaitMs = 2000;
 
     // State of the link, readable by tests and tools.
@@ -178,7 +179,8 @@ private:
 
     // Link helpers.
     void SendCommand(const QByteArray &bytes, bool pumpBeforeEachByte = false);
-    void AwaitConnectCheck();
+    void AwaitReply(int mode);
+    void AwaitTmCount();
     void HandleCompleteReply();
     void ConsoleAppend(const QByteArray &chunk);
     void ClearConsole();
@@ -273,7 +275,8 @@ private:
     bool m_sheetOutstanding = false;
     bool m_decoding = false;
     int m_readerTmCount = -1;     // rows the reader was last told, -1 unknown
-    int m_connectCheckReplies = 0;
+    int m_repliesHandled = 0;
+    bool m_tmCountPending = false;
 };
 
 // The column ruler over the data memo: tens, then units, 200 columns.

@@ -106,6 +106,7 @@ void TOmrOkuFrm::LoadDefinition()
         SetReplyMode(rmTmCount);
         const quint8 t = quint8(TmSay->value() & 0xFF);
         m_readerTmCount = t;
+        m_tmCountPending = true;
         SendCommand(QByteArray::fromHex("4F0201") + char(t) + '\0');
     } else {
         SetLamp(Qt::red);

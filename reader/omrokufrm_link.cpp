@@ -84,21 +84,22 @@ void TOmrOkuFrm::EnsureConnected()
         return;
     OptikOkuyucuyaBaglan1Click();
     if (CPDrv->Connected())
-        AwaitConnectCheck();
+        AwaitReply(rmConnectCheck);
 }
 
-// The reader answers the connection check first: take that reply as the
-// check, so that the request's own reply is the next one. The window stays
+// The reader answers an earlier command first (the connection check after
+// opening the port, the timing-mark count): take that reply in its own mode,
+// so that the next request's reply is the next one. The window stays
 // responsive, and a silent reader is waited for a bounded time only.
-void TOmrOkuFrm::AwaitConnectCheck()
+void TOmrOkuFrm::AwaitReply(int mode)
 {
-    const int before = m_connectCheckReplies;
+    const int before = m_repliesHandled;
     QDeadlineTimer deadline(ConnectCheckWaitMs);
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(5);
     connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (m_connectCheckReplies != before || ReplyMode != rmConnectCheck || !CPDrv->Connected() || deadline.hasExpired())
+        if (m_repliesHandled != before || ReplyMode != mode || !CPDrv->Connected() || deadline.hasExpired())
             loop.quit();
     });
     tick.start();
@@ -156,15 +157,16 @@ void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk)
 
 void TOmrOkuFrm::HandleCompleteReply()
 {
+    ++m_repliesHandled;
     switch (ReplyMode) {
     case rmConnectCheck:
         SetLamp(ReplyLink::IsAcknowledgement(ReceiveBuffer) ? QColor(Qt::green) : QColor(Qt::red));
         ReceiveBuffer.clear();
-        ++m_connectCheckReplies;
         break;
     case rmTmCount:
         SetLamp(ReplyLink::TmCountMatches(ReceiveBuffer, TmSay->value()) ? QColor(Qt::green) : QColor(Qt::red));
         ReceiveBuffer.clear();
+        m_tmCountPending = false;
         break;
     case rmSingleSheet:
         ReadSheetReply(false);

@@ -54,6 +54,7 @@ void TOmrOkuFrm::ekBirFormOku1Click()
         SetLamp(Qt::red);
         return;
     }
+    AwaitTmCount();
     SetReplyMode(rmSingleSheet);
     m_sheetOutstanding = true;
     SendCommand(cmdReadSheet);
@@ -78,6 +79,7 @@ void TOmrOkuFrm::BtnFormlarOku2Click()
         SetLamp(Qt::red);
         return;
     }
+    AwaitTmCount();
     SetReplyMode(rmBatch);
     StopRequested = false;
     OKUMA->setText(kDurdur);
@@ -96,6 +98,15 @@ void TOmrOkuFrm::OKUMAClick()
 }
 
 void TOmrOkuFrm::SayacSfrla1Click() { Sayac->setValue(0); }
+
+// A sheet asked for right after choosing a definition comes behind the
+// reader's echo of the timing-mark count: that echo is taken first.
+void TOmrOkuFrm::AwaitTmCount()
+{
+    if (ReplyMode == rmTmCount && m_tmCountPending)
+        AwaitReply(rmTmCount);
+    m_tmCountPending = false;
+}
 
 int TOmrOkuFrm::ExpectedSheetLength() const
 {

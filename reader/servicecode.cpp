@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace ServiceCode {
@@ -47,7 +46,8 @@ bool Matches(const QString &typed)
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QList<QByteArray> parts = f.readLine().trimmed().split(':');
+    // The setting is one short line; a larger file is not read whole.
+    const QList<QByteArray> parts = f.readLine(256).trimmed().split(':');
     if (parts.size() != 3 || parts.at(0) != "sha256")
         return false;
     const QByteArray salt = QByteArray::fromHex(parts.at(1));
@@ -64,9 +64,12 @@ bool Matches(const QString &typed)
 
 bool Set(const QString &code)
 {
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (!fourDigits.match(code).hasMatch())
+    // Exactly four ASCII digits: nothing before, nothing after (no line end either).
+    if (code.size() != 4)
         return false;
+    for (const QChar c : code)
+        if (c < u'0' || c > u'9')
+            return false;
     return write(code);
 }
 

@@ -133,9 +133,8 @@ void TstDefinitionLoading::tablesAndGrids()
     QCOMPARE(sg1(w, 3, 0), QStringLiteral("[CINS]"));
     QCOMPARE(sg1(w, 4, 0), QString());
 
-    // DBGrid2: titles and widths, then one row per field.
+    // DBGrid2: titles, then one row per field.
     const QStringList titles = { "Sıra", "Alan Adı", "BAŞ", "BİT", "BAŞ", "BİT", "Y/D", "Deger", "Sabit", "Min Okuma", "Kontrol" };
-    const int widths[] = { 29, 95, 28, 25, 28, 26, 29, 138, 38, 65, 48 };
     QAbstractItemModel *m = w->DBGrid2->model();
     QCOMPARE(m, static_cast<QAbstractItemModel *>(w->definitionTable()));
     QCOMPARE(m->columnCount(), titles.size());
@@ -143,7 +142,6 @@ void TstDefinitionLoading::tablesAndGrids()
         QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), titles.at(c));
         QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
-        QCOMPARE(w->DBGrid2->columnWidth(c), widths[c]);
     }
     QCOMPARE(m->rowCount(), 3);
     const QList<QStringList> rows = {

@@ -1,0 +1,229 @@
+// Prints what reading costs the program: the decoding of one sheet of 63
+// timing-mark rows with fields over all 48 columns, and a batch of simulated
+// sheets read through the real main window, serial link and simulator.
+//
+//   bench_reading [sheets in the batch, default 10000] [decode iterations, default 20000]
+#include "ansi.h"
+#include "appdir.h"
+#include "application.h"
+#include "dialogs.h"
+#include "omrokufrm.h"
+#include "readersimulator.h"
+#include "sheetbuilder.h"
+#include "sheetdecoder.h"
+#include "sheetreading.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <ctime>
+#include <time.h>
+
+namespace {
+
+// CPU time of the calling thread (the window thread: the program's side;
+// the simulator answers from a thread of its own), in seconds.
+double threadCpu()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double processCpu() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+// 63 rows, every one of the 48 columns covered: a name block and a number
+// block read down the rows, and twelve answer columns of four choices read
+// along the rows, 3024 positions in all.
+QByteArray definitionText()
+{
+    QByteArray d = "63=48=3=D=DENEME SINAVI\r\n";
+    d += "01=30=01=24=H=D=ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ =X=[ADI SOYADI]==0=B\r\n";
+    d += "01=10=25=48=H=D=0123456789=X=[NUMARA]==0=S\r\n";
+    d += "11=30=25=48=H=D=ABCDEFGHIJKLMNOPRSTU=X=[KITAPCIK]\r\n";
+    for (int g = 0; g < 12; ++g) {
+        const int first = 1 + 4 * g;
+        d += "31=63=" + QByteArray::number(first).rightJustified(2, '0') + '='
+            + QByteArray::number(first + 3).rightJustified(2, '0') + "=H=Y=ABCD=X=[CEVAP " + QByteArray::number(g + 1)
+            + "]==0=*\r\n";
+    }
+    return d;
+}
+
+FormDefinition::Definition definition() { return FormDefinition::Parse(Ansi::decode(Ansi::encode(QString::fromUtf8(definitionText())))); }
+
+// A sheet with a mark in most output positions, now and then none or two;
+// fields with a check always pass it, so that a batch reads on.
+QByteArray randomSheet(const FormDefinition::Definition &def, QRandomGenerator &rng)
+{
+    QMap<int, QString> values;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const FieldDefinition &f = def.fields.at(i);
+        const int candidates = int(f.IsHorizontal() ? qAbs(f.SutunBit - f.Sutunbas) + 1 : qAbs(f.TmBit - f.TmBas) + 1);
+        QString text;
+        for (qint64 k = 0; k < f.Width(); ++k) {
+            const int r = f.Kontrol.isEmpty() ? int(rng.bounded(100)) : 99;
+            text += r < 5 ? u' ' : r < 8 ? u'*' : f.Deger.at(int(rng.bounded(qMin<int>(candidates, int(f.Deger.size())))));
+        }
+        values.insert(i, text);
+    }
+    return SheetBuilder::BuildSheet(def, values, 12);
+}
+
+// The decoding of one sheet as the reading does it: every field decoded,
+// checked and joined into the line.
+QString decodeSheet(const FormDefinition::Definition &def, const QByteArray &sheet, int minimum, double difference)
+{
+    QString line;
+    for (const FieldDefinition &f : def.fields) {
+        const int min = f.MinAlanOkuma > 0 ? f.MinAlanOkuma : minimum;
+        const QString text = f.IsHorizontal()
+            ? SheetDecoder::DecodeHorizontalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit, min, f.Deger, difference)
+            : SheetDecoder::DecodeVerticalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit, min, f.Deger, difference);
+        SheetReading::CheckMessage(f.Kontrol, text);
+        line += text;
+    }
+    return line;
+}
+
+void benchDecode(int iterations)
+{
+    const FormDefinition::Definition def = definition();
+    QRandomGenerator rng(2024);
+    QList<QByteArray> sheets;
+    for (int i = 0; i < 64; ++i)
+        sheets << randomSheet(def, rng);
+    qsizetype checksum = 0;
+    for (int i = 0; i < 200; ++i) // warm up
+        checksum += decodeSheet(def, sheets.at(i % sheets.size()), 3, 3.0).size();
+    QElapsedTimer t;
+    const double cpu0 = threadCpu();
+    t.start();
+    for (int i = 0; i < iterations; ++i)
+        checksum += decodeSheet(def, sheets.at(i % sheets.size()), 3, 3.0).count(u'*');
+    const qint64 ns = t.nsecsElapsed();
+    const double cpu = threadCpu() - cpu0;
+    std::printf("decode: %d fields, %lld characters per line, %d rows x 48 columns (%lld bytes per reply)\n",
+                int(def.fields.size()), qlonglong(decodeSheet(def, sheets.at(0), 3, 3.0).size()), def.header.TmSay,
+                qlonglong(sheets.at(0).size()));
+    std::printf("decode: %d sheets in %.1f ms: %.2f us per sheet wall, %.2f us CPU (checksum %lld)\n", iterations,
+                double(ns) / 1e6, double(ns) / 1e3 / iterations, cpu * 1e6 / iterations, qlonglong(checksum));
+}
+
+int benchBatch(int sheetCount)
+{
+    QTemporaryDir dir;
+    ReaderSimulator sim;
+    if (!dir.isValid() || !sim.Start()) {
+        std::fprintf(stderr, "batch: cannot start the simulator\n");
+        return 1;
+    }
+    AppDirs::SetAppDirForTesting(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Fmt"));
+    auto write = [&](const QString &rel, const QByteArray &bytes) {
+        QFile f(dir.path() + u'/' + rel);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    write(QStringLiteral("Port.txt"), sim.SlavePath().toLatin1() + "\r\n");
+    write(QStringLiteral("Fmt/bench.fmt"), Ansi::encode(QString::fromUtf8(definitionText())));
+    QStringList messages;
+    Dlg::SetInterceptor([&](const Dlg::Request &r) {
+        messages << r.text;
+        Dlg::Answer a;
+        a.button = (r.buttons & Dlg::Ok) ? Dlg::Ok : Dlg::No;
+        return a;
+    });
+
+    const FormDefinition::Definition def = definition();
+    QRandomGenerator rng(7);
+    QList<QByteArray> distinct;
+    for (int i = 0; i < 100; ++i)
+        distinct << randomSheet(def, rng);
+
+    int result = 0;
+    {
+        TOmrOkuFrm w;
+        w.show();
+        w.driver()->PollingDelay = 1; // the link's own pace out of the way
+        sim.SetReplyDelay(0);
+        const int index = w.ComboBox1->findText(QStringLiteral("bench.fmt"));
+        w.ComboBox1->setCurrentIndex(index);
+        w.ComboBox1CloseUp();
+        QElapsedTimer wait;
+        wait.start();
+        // The timing-mark echo must be in before the first request.
+        while ((w.Baglanled->color() != QColor(Qt::green) || sim.Commands().size() < 2) && wait.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        wait.start();
+        while (wait.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (w.definitionTable()->RecordCount() != def.fields.size() || !messages.isEmpty()) {
+            std::fprintf(stderr, "batch: the definition did not load: %s\n", qPrintable(messages.join(u'|')));
+            return 1;
+        }
+        for (int i = 0; i < sheetCount; ++i)
+            sim.QueueSheet(distinct.at(i % distinct.size()));
+        w.DosyaAd->setText(QStringLiteral("bench"));
+
+        // CPU of the window thread at every 1000th line shows how the cost develops as the memo grows.
+        QList<double> marks;
+        QObject::connect(w.Sayac, &QSpinBox::valueChanged, &w, [&](int v) {
+            if (v % 1000 == 0)
+                marks << threadCpu();
+        });
+        QElapsedTimer t;
+        const double cpu0 = threadCpu();
+        const double proc0 = processCpu();
+        t.start();
+        w.OKUMAClick();
+        while (w.replyMode() != rmIdle && t.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double wall = double(t.nsecsElapsed()) / 1e9;
+        const double cpu = threadCpu() - cpu0;
+        const double proc = processCpu() - proc0;
+        const int lines = w.Memo3->document()->blockCount();
+        const int read = w.Sayac->value();
+        std::printf("batch: %d sheets queued, %d lines read (%d blocks in the memo), messages: %s\n", sheetCount, read,
+                    lines, qPrintable(messages.join(u'|')));
+        std::printf("batch: wall %.2f s (%.0f sheets/s, %.1f us per sheet, link and simulator included)\n", wall,
+                    read / wall, wall * 1e6 / qMax(1, read));
+        std::printf("batch: program side (window thread CPU) %.2f s: %.0f sheets/s, %.1f us per sheet\n", cpu,
+                    read / cpu, cpu * 1e6 / qMax(1, read));
+        std::printf("batch: whole process CPU (simulator thread included) %.2f s, %.1f us per sheet\n", proc,
+                    proc * 1e6 / qMax(1, read));
+        double previous = cpu0;
+        QString blocks;
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            blocks += QStringLiteral(" %1").arg((marks.at(i) - previous) * 1e6 / 1000.0, 0, 'f', 0);
+            previous = marks.at(i);
+        }
+        std::printf("batch: window thread CPU per sheet, us, by 1000 lines:%s\n", qPrintable(blocks));
+        if (read != sheetCount || messages != QStringList{ QStringLiteral("Tepside Kağıt Yok") })
+            result = 1;
+    }
+    Dlg::SetInterceptor(nullptr);
+    sim.Stop();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv, QStringLiteral("Selvora OMR"));
+    const int sheets = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int iterations = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
+    benchDecode(qMax(1, iterations));
+    std::fflush(stdout);
+    return benchBatch(qMax(1, sheets));
+}

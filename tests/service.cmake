@@ -1,0 +1,5 @@
+omr_add_test(tst_service tst_service.cpp omrfixture.h)
+add_dependencies(tst_service OMR)
+target_compile_definitions(tst_service PRIVATE OMR_EXE="$<TARGET_FILE:OMR>")
+omr_add_test(tst_eyewindow tst_eyewindow.cpp omrfixture.h)
+omr_add_test(tst_assignment_ports tst_assignment_ports.cpp omrfixture.h)

@@ -1,0 +1,642 @@
+// The data file of the real main window: save, append, browse, clear, the
+// exit questions and the shortcuts.
+#include "ansi.h"
+#include "omrfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kAppend = QStringLiteral("Dosya Zaten Mevcut.\r\nÜzerine Eklensinmi.");
+const QString kClear = QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?");
+const QString kExit = QStringLiteral("Programdan Çıkmak İstiyor musunuz? ");
+const QString kUnsaved = QStringLiteral("Dosya Kaydedilmemiş .\r\nKayıt Etmek İstermisiniz.?");
+
+QString replaceText(const QString &name)
+{
+    return name + QStringLiteral(" İsimli dosya Mevcut\rMevcut Dosya İçerisindeki Bilgiler,\rAşağıdaki Bilgilerle Değiştirilsin mi?");
+}
+
+QStringList lines(const TOmrOkuFrm *w)
+{
+    const QString t = w->Memo3->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+// Twelve data lines, one with Turkish letters, each ended by CR LF.
+QByteArray twelveLines()
+{
+    QByteArray b;
+    for (int i = 1; i <= 12; ++i)
+        b += (i == 7 ? Ansi::encode(QStringLiteral("ŞİŞLİ ığüÇ")) : "SATIR" + QByteArray::number(i)) + "\r\n";
+    return b;
+}
+
+QStringList twelveLinesText()
+{
+    QStringList l;
+    for (int i = 1; i <= 12; ++i)
+        l << (i == 7 ? QStringLiteral("ŞİŞLİ ığüÇ") : QStringLiteral("SATIR%1").arg(i));
+    return l;
+}
+
+Dlg::Answer openAnswer(const QString &path)
+{
+    Dlg::Answer a;
+    a.button = path.isEmpty() ? Dlg::Cancel : Dlg::Ok;
+    a.text = path;
+    return a;
+}
+
+void activate(TOmrOkuFrm *w)
+{
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+}
+
+QString current() { return QDir::current().absolutePath(); }
+
+} // namespace
+
+class TstDataFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void saveReadSheets();
+    void replaceQuestion_data();
+    void replaceQuestion();
+    void saveNames_data();
+    void saveNames();
+    void failedWrite_data();
+    void failedWrite();
+    void appendQuestion_data();
+    void appendQuestion();
+    void appendLineCounts_data();
+    void appendLineCounts();
+    void appendNothingToAsk();
+    void loadAndSaveAgain();
+    void browse_data();
+    void browse();
+    void browseCancelled();
+    void clear_data();
+    void clear();
+    void exitQuestions_data();
+    void exitQuestions();
+    void shortcutsFromAnyControl();
+};
+
+void TstDataFile::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+// Sheets read with a constant of Turkish letters: the file holds the memo's
+// lines in Windows-1254, CR LF after every line.
+void TstDataFile::saveReadSheets()
+{
+    OmrFixture fx;
+    const QByteArray def = Ansi::encode(QStringLiteral("10=20=3=D=VERI\r\n"
+                                                       "01=10=01=03=H=D=0123456789=X=[NO]\r\n"
+                                                       "01=02=04=10=H=D=EK=X=[OKUL]=ĞÜŞİÖÇı\r\n"));
+    fx.writeFile("Fmt/v.fmt", def);
+    QVERIFY(fx.start());
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("v.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    QTRY_COMPARE(fx.sim.Commands().size(), 2);
+    fx.settle(60);
+    const FormDefinition::Definition d = FormDefinition::Parse(Ansi::decode(def));
+    fx.sim.QueueSheet(BuildSheet(d, { { 0, QStringLiteral("123") } }));
+    fx.sim.QueueSheet(BuildSheet(d, { { 0, QStringLiteral("405") } }));
+    w->DosyaAd->setText("sinif");
+    w->OKUMAClick();
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "123ĞÜŞİÖÇı", "405ĞÜŞİÖÇı" }));
+    QCOMPARE(w->Sayac->value(), 2);
+
+    fx.writeFile("Fmt/later.fmt", sampleDefinition());
+    QDir::setCurrent(QDir::tempPath());
+    activate(w);
+    w->Memo3->setFocus();
+    fx.requests.clear();
+    w->SpeedButton12->click();
+    QVERIFY(fx.requests.isEmpty());
+    QCOMPARE(fx.readFile("Data/sinif.txt"), QByteArray::fromHex("313233D0DCDEDDD6C7FD0D0A343035D0DCDEDDD6C7FD0D0A"));
+    QCOMPARE(w->DosyaAd->text(), QString());
+    QVERIFY(w->Memo3->toPlainText().isEmpty());
+    QCOMPARE(w->Sayac->value(), 0);
+    QTRY_VERIFY(w->DosyaAd->hasFocus());
+    // The definition folder is current again and its listing read anew;
+    // the list of definitions stays as taken at start.
+    QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+    QCOMPARE(w->FileListBox1->count(), 2);
+    QCOMPARE(w->ComboBox1->count(), 1);
+}
+
+void TstDataFile::replaceQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Dlg::Yes);
+    QTest::newRow("no") << int(Dlg::No);
+}
+
+void TstDataFile::replaceQuestion()
+{
+    QFETCH(int, answer);
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", "ESKI\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Memo3->setPlainText("a\nb");
+    w->Sayac->setValue(7);
+    w->DosyaAd->setText("veri");
+    QDir::setCurrent(QDir::tempPath());
+    activate(w);
+    w->Memo3->setFocus();
+    fx.answer(answer);
+    w->SpeedButton1Click();
+
+    QCOMPARE(fx.requests.size(), 1);
+    const Dlg::Request &r = fx.requests.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::WarningDialog);
+    QCOMPARE(r.caption, QStringLiteral("Warning"));
+    QCOMPARE(r.icon, Dlg::Icon::Warning);
+    QCOMPARE(r.buttons, int(Dlg::Yes | Dlg::No));
+    QCOMPARE(r.text, replaceText("veri"));
+    if (answer == Dlg::Yes) {
+        QCOMPARE(fx.readFile("Data/veri.txt"), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(w->DosyaAd->text(), QString());
+        QVERIFY(w->Memo3->toPlainText().isEmpty());
+        QCOMPARE(w->Sayac->value(), 0);
+    } else {
+        QCOMPARE(fx.readFile("Data/veri.txt"), QByteArray("ESKI\r\n"));
+        QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+        QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("a\nb"));
+        QCOMPARE(w->Sayac->value(), 7);
+    }
+    // Either way the focus goes to the name and the definition folder is current.
+    QTRY_VERIFY(w->DosyaAd->hasFocus());
+    QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+}
+
+void TstDataFile::saveNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("file"); // below AppDir; empty: nothing written
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty name does nothing") << "" << "a" << "" << QByteArray();
+    QTest::newRow(".txt typed") << "veri.txt" << "a" << "Data/veri.txt.txt" << QByteArray("a\r\n");
+    QTest::newRow("empty memo: zero bytes") << "bos" << "" << "Data/bos.txt" << QByteArray();
+    QTest::newRow("name not trimmed") << " x " << "a" << "Data/ x .txt" << QByteArray("a\r\n");
+    QTest::newRow("Turkish name") << "sınıf Ğ" << "ş" << "Data/sınıf Ğ.txt" << QByteArray("\xFE\r\n");
+    QTest::newRow("memo edited by hand") << "elle" << "a\n\nb\n" << "Data/elle.txt" << QByteArray("a\r\n\r\nb\r\n\r\n");
+}
+
+void TstDataFile::saveNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, memo);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Memo3->setPlainText(memo);
+    w->Sayac->setValue(3);
+    w->DosyaAd->setText(name);
+    QDir::setCurrent(QDir::tempPath());
+    w->SpeedButton1Click();
+    QVERIFY(fx.requests.isEmpty());
+    const QStringList written = QDir(fx.path("Data")).entryList(QDir::Files);
+    if (file.isEmpty()) {
+        QVERIFY(written.isEmpty());
+        QCOMPARE(w->Memo3->toPlainText(), memo);
+        QCOMPARE(w->Sayac->value(), 3);
+        QCOMPARE(current(), QDir::tempPath()); // not even the folder is touched
+        return;
+    }
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(QFile::exists(fx.path(file)), qPrintable(written.join(u',')));
+    QCOMPARE(fx.readFile(file), bytes);
+    QCOMPARE(w->DosyaAd->text(), QString());
+    QVERIFY(w->Memo3->toPlainText().isEmpty());
+    QCOMPARE(w->Sayac->value(), 0);
+    QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+}
+
+void TstDataFile::failedWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Data folder removed") << "remove" << "veri";
+    QTest::newRow("Data is a file") << "file" << "veri";
+    QTest::newRow("slash in the name") << "" << "../kacak";
+    QTest::newRow("backslash in the name") << "" << "..\\kacak";
+    QTest::newRow("NUL in the name") << "" << QStringLiteral("ve") + QChar(0) + QStringLiteral("ri");
+    QTest::newRow("the file is a folder") << "folder" << "veri";
+    QTest::newRow("disk full over an old file") << "full" << "veri";
+}
+
+// The write fails: the error box, and nothing else of the save happens.
+void TstDataFile::failedWrite()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    const QString memo = QString(QStringLiteral("SATIR ŞĞ 0123456789\n")).repeated(400).chopped(1);
+    if (how == u"remove") {
+        QVERIFY(QDir(fx.path("Data")).removeRecursively());
+    } else if (how == u"file") {
+        QVERIFY(QDir(fx.path("Data")).removeRecursively());
+        fx.writeFile("Data", "x");
+    } else if (how == u"folder") {
+        QVERIFY(QDir().mkpath(fx.path("Data/veri.txt")));
+        fx.answer(Dlg::Yes);
+    } else if (how == u"full") {
+        fx.writeFile("Data/veri.txt", "ESKI\r\n");
+        fx.answer(Dlg::Yes);
+    }
+    w->Memo3->setPlainText(memo);
+    w->Sayac->setValue(400);
+    w->DosyaAd->setText(name);
+    activate(w);
+    w->Memo3->setFocus();
+    QTRY_VERIFY(w->Memo3->hasFocus());
+    QDir::setCurrent(QDir::tempPath());
+
+    struct rlimit old {};
+    if (how == u"full") {
+        // Writes past 1 KiB fail as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    w->SpeedButton1Click();
+    if (how == u"full")
+        setrlimit(RLIMIT_FSIZE, &old);
+
+    QVERIFY2(!fx.requests.isEmpty(), "no message");
+    const Dlg::Request &r = fx.requests.constLast();
+    QCOMPARE(fx.requests.size(), how == u"folder" || how == u"full" ? 2 : 1);
+    QCOMPARE(r.kind, Dlg::Kind::ErrorBox);
+    QCOMPARE(r.caption, QStringLiteral("Selvora OMR"));
+    QCOMPARE(r.icon, Dlg::Icon::Error);
+    const QString path = QDir::toNativeSeparators(fx.path(QStringLiteral("Data/") + name + QStringLiteral(".txt")));
+    QVERIFY2(r.text.startsWith(QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ")), qPrintable(r.text));
+    QVERIFY(r.text.endsWith(u'.'));
+    QVERIFY(r.text.size() > QStringLiteral("Cannot create file \"\". .").size() + path.size()); // a reason is given
+    // Everything is kept, the focus and the current folder too.
+    QCOMPARE(w->Memo3->toPlainText(), memo);
+    QCOMPARE(w->DosyaAd->text(), name);
+    QCOMPARE(w->Sayac->value(), 400);
+    QVERIFY(w->Memo3->hasFocus());
+    QCOMPARE(current(), QDir::tempPath());
+    // Nothing was written anywhere.
+    QVERIFY(!QFile::exists(fx.path("kacak.txt")));
+    QVERIFY(!QFile::exists(fx.path("..\\kacak.txt")));
+    if (how == u"folder")
+        QVERIFY(QFileInfo(fx.path("Data/veri.txt")).isDir());
+    if (how == u"full")
+        QCOMPARE(fx.readFile("Data/veri.txt"), QByteArray("ESKI\r\n"));
+    if (QFileInfo(fx.path("Data")).isDir())
+        QCOMPARE(QDir(fx.path("Data")).entryList(QDir::Files | QDir::Hidden).size(), how == u"full" ? 1 : 0);
+}
+
+void TstDataFile::appendQuestion_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("sayac"); // Sayac starts at 5
+    QTest::newRow("yes, empty memo") << "" << int(Dlg::Yes) << twelveLinesText() << 12;
+    QTest::newRow("yes, lines in the memo") << "YENI1\nYENI2" << int(Dlg::Yes)
+                                            << (twelveLinesText() << "YENI1" << "YENI2") << 14;
+    QTest::newRow("no, lines in the memo") << "YENI1\nYENI2" << int(Dlg::No) << QStringList{ "YENI1", "YENI2" } << 5;
+    QTest::newRow("no, empty memo") << "" << int(Dlg::No) << QStringList() << 5;
+}
+
+void TstDataFile::appendQuestion()
+{
+    QFETCH(QString, memo);
+    QFETCH(int, answer);
+    QFETCH(QStringList, after);
+    QFETCH(int, sayac);
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", twelveLines());
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Memo3->setPlainText(memo);
+    w->Sayac->setValue(5);
+    w->DosyaAd->setText("veri");
+    fx.answer(answer);
+    w->DosyaAdButton->trigger();
+    QCOMPARE(fx.requests.size(), 1);
+    const Dlg::Request &r = fx.requests.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(r.text, kAppend);
+    QCOMPARE(r.icon, Dlg::Icon::Information);
+    QCOMPARE(r.buttons, int(Dlg::Yes | Dlg::No));
+    QCOMPARE(lines(w), after);
+    QCOMPARE(w->Sayac->value(), sayac);
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+    QCOMPARE(fx.readFile("Data/veri.txt"), twelveLines()); // the file is only read
+}
+
+void TstDataFile::appendLineCounts_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("memo");
+    QTest::newRow("no line end at the end") << QByteArray("a\r\nb") << QStringList{ "a", "b" };
+    QTest::newRow("LF line ends") << QByteArray("a\nb\n") << QStringList{ "a", "b" };
+    QTest::newRow("an empty line inside") << QByteArray("a\r\n\r\nb\r\n") << QStringList{ "a", "", "b" };
+    QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList{ "" };
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+}
+
+void TstDataFile::appendLineCounts()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, memo);
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", file);
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(9);
+    w->DosyaAd->setText("veri");
+    fx.answer(Dlg::Yes);
+    w->DosyaAdButtonClick();
+    QCOMPARE(fx.requests.size(), 1);
+    QCOMPARE(w->Memo3->toPlainText(), memo.join(u'\n'));
+    QCOMPARE(w->Sayac->value(), int(memo.size()));
+}
+
+void TstDataFile::appendNothingToAsk()
+{
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", twelveLines());
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Memo3->setPlainText("x");
+    w->Sayac->setValue(4);
+    for (const QString &name : { QString(), QStringLiteral("yok"), QStringLiteral("veri.txt"), QStringLiteral("../Data/veri") }) {
+        w->DosyaAd->setText(name);
+        w->DosyaAdButtonClick();
+        QVERIFY2(fx.requests.isEmpty(), qPrintable(name));
+        QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("x"));
+        QCOMPARE(w->Sayac->value(), 4);
+    }
+}
+
+// A file taken up and saved again under its name comes out as it was.
+void TstDataFile::loadAndSaveAgain()
+{
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", twelveLines());
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->DosyaAd->setText("veri");
+    fx.answer(Dlg::Yes);
+    w->DosyaAdButtonClick();
+    QCOMPARE(w->Sayac->value(), 12);
+    fx.answer(Dlg::Yes);
+    w->SpeedButton1Click();
+    QCOMPARE(fx.texts(), (QStringList{ kAppend, replaceText("veri") }));
+    QCOMPARE(fx.readFile("Data/veri.txt"), twelveLines());
+    QCOMPARE(w->Sayac->value(), 0);
+}
+
+void TstDataFile::browse_data()
+{
+    QTest::addColumn<QString>("chosen"); // below a folder outside AppDir
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("data file of that name") << "veri.txt" << "veri" << true;
+    QTest::newRow("no data file of that name") << "baska.txt" << "baska" << false;
+    QTest::newRow("other extension") << "veri.dat" << "veri" << true;
+    QTest::newRow("four characters") << "abcd" << "" << false;
+    QTest::newRow("three characters") << "a.t" << "" << false;
+    QTest::newRow("five characters") << "x.txt" << "x" << false;
+}
+
+void TstDataFile::browse()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, name);
+    QFETCH(bool, asked);
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", "A\r\nB\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.path() + u'/' + chosen;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ignored\r\n");
+    }
+    w->DosyaAd->setText("onceki");
+    w->Memo3->setPlainText("M");
+    w->Sayac->setValue(1);
+    fx.answers.push_back(openAnswer(path));
+    fx.answer(Dlg::Yes);
+    QDir::setCurrent(elsewhere.path());
+    w->SpeedButton2->click();
+
+    QVERIFY(!fx.requests.isEmpty());
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::OpenFile);
+    QCOMPARE(fx.requests.at(0).startFolder, AppDirs::AppDir() + QStringLiteral("Data"));
+    QCOMPARE(w->DosyaAd->text(), name);
+    if (asked) {
+        QCOMPARE(fx.requests.size(), 2);
+        QCOMPARE(fx.requests.at(1).text, kAppend);
+        // The file of the name in the data folder, not the one chosen.
+        QCOMPARE(lines(w), (QStringList{ "A", "B", "M" }));
+        QCOMPARE(w->Sayac->value(), 3);
+    } else {
+        QCOMPARE(fx.requests.size(), 1);
+        QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("M"));
+        QCOMPARE(w->Sayac->value(), 1);
+    }
+    QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+}
+
+void TstDataFile::browseCancelled()
+{
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", "A\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    fx.answers.push_back(openAnswer(fx.path("Data/veri.txt")));
+    fx.answer(Dlg::No);
+    w->SpeedButton2Click();
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+    w->Memo3->setPlainText("M");
+    w->Sayac->setValue(6);
+    fx.requests.clear();
+
+    fx.answers.push_back(openAnswer(QString()));
+    QDir::setCurrent(QDir::tempPath());
+    w->SpeedButton2Click();
+    QCOMPARE(fx.requests.size(), 1);
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+    QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("M"));
+    QCOMPARE(w->Sayac->value(), 6);
+    QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+}
+
+void TstDataFile::clear_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Dlg::Yes);
+    QTest::newRow("no") << int(Dlg::No);
+}
+
+void TstDataFile::clear()
+{
+    QFETCH(int, answer);
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Memo3->setPlainText("a\nb\nc");
+    w->Sayac->setValue(3);
+    w->DosyaAd->setText("veri");
+    fx.answer(answer);
+    w->SBTemizle->click();
+    QCOMPARE(fx.requests.size(), 1);
+    const Dlg::Request &r = fx.requests.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+    QCOMPARE(r.caption, QStringLiteral("Lütfen Dikkat"));
+    QCOMPARE(r.text, kClear);
+    QCOMPARE(r.icon, Dlg::Icon::Information);
+    QCOMPARE(r.buttons, int(Dlg::Yes | Dlg::No));
+    QCOMPARE(w->Memo3->toPlainText(), answer == Dlg::Yes ? QString() : QStringLiteral("a\nb\nc"));
+    // The counter and the name stay: the counter may be above the lines.
+    QCOMPARE(w->Sayac->value(), 3);
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+    QVERIFY(QDir(fx.path("Data")).entryList(QDir::Files).isEmpty());
+}
+
+void TstDataFile::exitQuestions_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("prepare"); // "old": Data/veri.txt exists; "gone": no Data folder
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QByteArray>("file"); // Data/veri.txt afterwards
+
+    const int Y = Dlg::Yes, N = Dlg::No;
+    QTest::newRow("no") << "a" << "veri" << "" << QList<int>{ N } << false << QStringList{ kExit } << QByteArray();
+    QTest::newRow("yes, empty memo") << "" << "veri" << "" << QList<int>{ Y } << true << QStringList{ kExit } << QByteArray();
+    QTest::newRow("yes, not saving") << "a" << "veri" << "" << QList<int>{ Y, N } << true << QStringList{ kExit, kUnsaved }
+                                     << QByteArray();
+    QTest::newRow("yes, saving") << "a\nb" << "veri" << "" << QList<int>{ Y, Y } << true
+                                 << QStringList{ kExit, kUnsaved } << QByteArray("a\r\nb\r\n");
+    QTest::newRow("yes, replacing") << "a" << "veri" << "old" << QList<int>{ Y, Y, Y } << true
+                                    << QStringList{ kExit, kUnsaved, replaceText("veri") } << QByteArray("a\r\n");
+    // Data that could not be written keeps the program open.
+    QTest::newRow("yes, saving without a name") << "a" << "" << "" << QList<int>{ Y, Y } << false
+                                                << QStringList{ kExit, kUnsaved } << QByteArray();
+    QTest::newRow("yes, not replacing") << "a" << "veri" << "old" << QList<int>{ Y, Y, N } << false
+                                        << QStringList{ kExit, kUnsaved, replaceText("veri") } << QByteArray("ESKI\r\n");
+    QTest::newRow("yes, the write fails") << "a" << "veri" << "gone" << QList<int>{ Y, Y } << false
+                                          << QStringList{ kExit, kUnsaved, QString() } << QByteArray();
+}
+
+void TstDataFile::exitQuestions()
+{
+    QFETCH(QString, memo);
+    QFETCH(QString, name);
+    QFETCH(QString, prepare);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, asked);
+    QFETCH(QByteArray, file);
+    OmrFixture fx;
+    if (prepare == u"old")
+        fx.writeFile("Data/veri.txt", "ESKI\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    if (prepare == u"gone")
+        QVERIFY(QDir(fx.path("Data")).removeRecursively());
+    w->Memo3->setPlainText(memo);
+    w->DosyaAd->setText(name);
+    for (int a : answers)
+        fx.answer(a);
+
+    // "ÇIKIŞ" closes the window as the close box does.
+    w->SpeedButton3->click();
+    QCOMPARE(w->isVisible(), !closed);
+    QCOMPARE(fx.requests.size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        if (asked.at(i).isEmpty()) {
+            QCOMPARE(fx.requests.at(i).kind, Dlg::Kind::ErrorBox);
+            QVERIFY(fx.requests.at(i).text.startsWith(QStringLiteral("Cannot create file")));
+            continue;
+        }
+        QCOMPARE(fx.requests.at(i).text, asked.at(i));
+        if (asked.at(i) == kExit || asked.at(i) == kUnsaved) {
+            QCOMPARE(fx.requests.at(i).caption, QStringLiteral("Uyarı!"));
+            QCOMPARE(fx.requests.at(i).icon, Dlg::Icon::Information);
+            QCOMPARE(fx.requests.at(i).buttons, int(Dlg::Yes | Dlg::No));
+        }
+    }
+    QCOMPARE(fx.readFile("Data/veri.txt"), file);
+    if (!closed) {
+        QCOMPARE(w->Memo3->toPlainText(), memo);
+        // Asked again, the window may close.
+        fx.requests.clear();
+        fx.answer(Dlg::Yes);
+        fx.answer(Dlg::No);
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+    }
+}
+
+void TstDataFile::shortcutsFromAnyControl()
+{
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    activate(w);
+    const QList<QWidget *> targets = { w->DosyaAd, w->Memo3, w->SG1, w->Sayac, w->DBGrid2, w->ComboBox1, w->TmSay, w->Formad };
+    int n = 0;
+    for (QWidget *target : targets) {
+        const QString name = QStringLiteral("k%1").arg(++n);
+        w->Memo3->setPlainText(name);
+        w->DosyaAd->setText(name);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(fx.readFile("Data/" + name + ".txt"), name.toLatin1() + "\r\n");
+        QVERIFY2(w->Memo3->toPlainText().isEmpty(), qPrintable(target->objectName()));
+
+        fx.requests.clear();
+        w->Memo3->setPlainText("x");
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        fx.answer(Dlg::Yes);
+        QTest::keyClick(target, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(fx.texts(), QStringList{ kClear });
+        QVERIFY2(w->Memo3->toPlainText().isEmpty(), qPrintable(target->objectName()));
+    }
+}
+
+QTEST_MAIN(TstDataFile)
+#include "tst_datafile.moc"

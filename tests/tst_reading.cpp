@@ -1,0 +1,706 @@
+// Reading sheets through the real main window and the reader simulator:
+// batches, single sheets, reader errors, checks, and replies that arrive
+// broken, in pieces or unasked.
+#include "ansi.h"
+#include "omrfixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+// NO: vertical, 3 columns of digits; SABIT: a constant two characters long
+// in a field five wide; CEVAP: horizontal, 4 rows of ABCD; CINS: one column.
+const QByteArray kDefinition = "10=20=3=D=OKUMA\r\n"
+                               "01=10=01=03=H=D=0123456789=X=[NO]\r\n"
+                               "01=02=04=08=H=D=EK=X=[SABIT]=AB\r\n"
+                               "01=04=09=12=H=Y=ABCD=X=[CEVAP]\r\n"
+                               "01=02=13=13=H=D=EK=X=[CINS]\r\n";
+
+const QString kNoFileName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz.");
+const QString kNoDefinition = QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
+                                             "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz.");
+const QString kTrayEmpty = QStringLiteral("Tepside Kağıt Yok");
+
+FormDefinition::Definition parse(const QByteArray &file) { return FormDefinition::Parse(Ansi::decode(file)); }
+
+QByteArray sheetOf(const QByteArray &file, const QMap<int, QString> &values) { return BuildSheet(parse(file), values); }
+
+// The sheet of kDefinition for NO, CEVAP and CINS.
+QByteArray sheet(const QString &no, const QString &cevap, const QString &cins)
+{
+    return sheetOf(kDefinition, { { 0, no }, { 2, cevap }, { 3, cins } });
+}
+
+QStringList lines(const TOmrOkuFrm *w)
+{
+    const QString t = w->Memo3->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+QStringList values(const TOmrOkuFrm *w, int count)
+{
+    QStringList v;
+    for (int r = 1; r <= count; ++r)
+        v << w->SG1->item(r, 1)->text();
+    return v;
+}
+
+// Starts the window against the simulator with the definition chosen, its
+// timing-mark reply handled, and a data file name given.
+void prepare(OmrFixture &fx, const QByteArray &definition = kDefinition)
+{
+    fx.writeFile("Fmt/r.fmt", definition);
+    QVERIFY(fx.start());
+    fx.choose("r.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    QTRY_COMPARE(fx.sim.Commands().size(), 2);
+    fx.settle(60);
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
+    fx.form->DosyaAd->setText("veri");
+    fx.sim.ClearReceived();
+    QVERIFY(fx.requests.isEmpty());
+}
+
+QByteArray reads(int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += TOmrOkuFrm::cmdReadSheet;
+    return b;
+}
+
+} // namespace
+
+class TstReading : public QObject {
+    Q_OBJECT
+private slots:
+    void batchUntilTrayEmpty();
+    void stopDuringBatch();
+    void errorCodes_data();
+    void errorCodes();
+    void singleSheets();
+    void failedChecks_data();
+    void failedChecks();
+    void constantsPadded_data();
+    void constantsPadded();
+    void requestChecks_data();
+    void requestChecks();
+    void fileNameEmptiedDuringBatch();
+    void portCannotBeOpened();
+    void dataByteCrEndsChunk();
+    void brokenReplies_data();
+    void brokenReplies();
+    void secondStartWhileAwaited();
+    void unaskedReplySetAside();
+    void connectCheckNotTakenAsSheet_data();
+    void connectCheckNotTakenAsSheet();
+};
+
+void TstReading::batchUntilTrayEmpty()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(5);
+    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
+    fx.sim.QueueSheet(sheet("456", "BCDA", "K"));
+    fx.sim.QueueSheet(sheet("789", "", ""));
+
+    w->OKUMA->click();
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+    QCOMPARE(w->replyMode(), int(rmBatch));
+    QVERIFY(!w->stopRequested());
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+
+    QCOMPARE(lines(w), (QStringList{ "123AB   ABCDE", "456AB   BCDAK", "789AB        " }));
+    QCOMPARE(w->Sayac->value(), 8);
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::Message);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Selvora OMR"));
+    QCOMPARE(fx.requests.at(0).icon, Dlg::Icon::None);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(fx.sim.SheetRequests(), 4);
+    QCOMPARE(fx.sim.Received(), reads(4));
+    // SG1 shows the last sheet; the constant cell its padded text.
+    QCOMPARE(values(w, 4), (QStringList{ "789", "AB   ", "    ", " " }));
+    QCOMPARE(w->DBGrid2->currentIndex().row(), 0);
+    QVERIFY(w->Memo3->textCursor().atEnd());
+
+    w->SpeedButton8->click();
+    QCOMPARE(w->Sayac->value(), 0);
+    QCOMPARE(lines(w).size(), 3);
+}
+
+void TstReading::stopDuringBatch()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.SetReplyDelay(150);
+    for (int i = 0; i < 3; ++i)
+        fx.sim.QueueSheet(sheet("12" + QString::number(i), "ABCD", "E"));
+    w->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    QVERIFY(lines(w).isEmpty());
+
+    w->OKUMA->click();
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QVERIFY(w->stopRequested());
+    // The sheet in flight is still read and counted; nothing more is asked for.
+    QTRY_COMPARE(lines(w), QStringList{ "120AB   ABCDE" });
+    QCOMPARE(w->Sayac->value(), 1);
+    fx.settle(400);
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+    QCOMPARE(fx.sim.PendingSheets(), 2);
+    QCOMPARE(fx.sim.Received(), reads(1));
+    QCOMPARE(w->replyMode(), int(rmBatch));
+    QVERIFY(fx.requests.isEmpty());
+
+    // F2 starts the next batch, which reads on.
+    fx.sim.SetReplyDelay(5);
+    w->FormKeyDown(Qt::Key_F2);
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "120AB   ABCDE", "121AB   ABCDE", "122AB   ABCDE" }));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+}
+
+void TstReading::errorCodes_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0") << QByteArray("H0\r") << QString();
+    QTest::newRow("1") << QByteArray("H1\r") << kTrayEmpty;
+    QTest::newRow("2") << QByteArray("H2\r") << QStringLiteral("İçeride Kağıt Var. Lütfen Optik Formları Kontorl Ediniz!.");
+    QTest::newRow("3") << QByteArray("H3\r") << QStringLiteral("Dikkat Çıkışta Kağıt Var!.");
+    QTest::newRow("4") << QByteArray("H4\r")
+                       << QStringLiteral("Optik Okuyucu Tepsideki Kagıdı Çekemedi Lütfen Giriş Tepsisini ve Kagıt miktarını "
+                                         "Kontrol Ediniz!.");
+    QTest::newRow("5") << QByteArray("H5\r") << QStringLiteral("Çift Kağıt Geçti; LÜTFEN OPTİK FORMLARI KONTROL EDİNİZ.");
+    QTest::newRow("6") << QByteArray("H6\r") << QString();
+    QTest::newRow("7") << QByteArray("H7\r") << QString();
+    QTest::newRow("8") << QByteArray("H8\r") << QString();
+    QTest::newRow("9") << QByteArray("H9\r")
+                       << QStringLiteral("Optik Form Üzerindeki Siyah İşaret Çizgileri Eksik Okundu; Son Geçen Optik Formu "
+                                         "Kontrol Ediniz.");
+    // Codes that are no digit end the batch like 0.
+    QTest::newRow("letter") << QByteArray("HX\r") << QString();
+    QTest::newRow("no code") << QByteArray("H\r") << QString();
+    QTest::newRow("control character") << QByteArray("H\x01\r") << QString();
+}
+
+void TstReading::errorCodes()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
+    fx.sim.QueueRaw(reply);
+    fx.sim.QueueSheet(sheet("999", "ABCD", "E"));
+    w->OKUMAClick();
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(fx.texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    QCOMPARE(lines(w), QStringList{ "123AB   ABCDE" });
+    QCOMPARE(w->Sayac->value(), 1);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    fx.settle(100);
+    QCOMPARE(fx.sim.SheetRequests(), 2);
+    QCOMPARE(fx.sim.PendingSheets(), 1);
+    QVERIFY(!w->sheetOutstanding());
+    QCOMPARE(w->DBGrid2->currentIndex().row(), 0);
+
+    // Reading goes on normally afterwards.
+    fx.requests.clear();
+    w->OKUMAClick();
+    QTRY_COMPARE(lines(w).size(), 2);
+    QTRY_COMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w).at(1), QStringLiteral("999AB   ABCDE"));
+}
+
+void TstReading::singleSheets()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
+    fx.sim.QueueSheet(sheet("045", "DCBA", "K"));
+    fx.sim.QueueError('3');
+
+    w->ekBirFormOku1->trigger();
+    QCOMPARE(w->replyMode(), int(rmSingleSheet));
+    QTRY_COMPARE(lines(w), QStringList{ "123AB   ABCDE" });
+    QCOMPARE(w->Sayac->value(), 1);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(w->replyMode(), int(rmSingleSheet));
+    QCOMPARE(values(w, 4), (QStringList{ "123", "AB   ", "ABCD", "E" }));
+    QCOMPARE(w->DBGrid2->currentIndex().row(), 3);
+    fx.settle(150);
+    QCOMPARE(fx.sim.Received(), reads(1));
+
+    w->ekBirFormOku1Click();
+    QTRY_COMPARE(lines(w).size(), 2);
+    QCOMPARE(lines(w).at(1), QStringLiteral("045AB   DCBAK"));
+    QCOMPARE(w->Sayac->value(), 2);
+
+    // An error reply: its message, the mode idle, the focus in the file name.
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->Memo3->setFocus();
+    QTRY_VERIFY(w->Memo3->hasFocus());
+    w->ekBirFormOku1Click();
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(fx.texts(), QStringList{ QStringLiteral("Dikkat Çıkışta Kağıt Var!.") });
+    QTRY_VERIFY(w->DosyaAd->hasFocus());
+    QCOMPARE(lines(w).size(), 2);
+    QCOMPARE(w->Sayac->value(), 2);
+    QCOMPARE(fx.sim.SheetRequests(), 3);
+}
+
+void TstReading::failedChecks_data()
+{
+    QTest::addColumn<QByteArray>("noCheck");
+    QTest::addColumn<QByteArray>("cevapCheck");
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<QString>("cevap");
+    QTest::addColumn<QString>("message"); // empty: the sheet passes
+
+    QTest::newRow("S digits") << QByteArray("S") << QByteArray() << "123" << "ABCD" << QString();
+    QTest::newRow("S blanks before digits") << QByteArray("S") << QByteArray() << " 23" << "ABCD" << QString();
+    QTest::newRow("S blank between digits") << QByteArray("S") << QByteArray() << "1 3" << "ABCD"
+                                            << QStringLiteral("Sayısal Veri Kontrolü");
+    QTest::newRow("S blanks only") << QByteArray("S") << QByteArray() << "" << "ABCD" << QStringLiteral("Sayısal Veri Kontrolü");
+    QTest::newRow("S double mark") << QByteArray("S") << QByteArray() << "1*3" << "ABCD"
+                                   << QStringLiteral("Sayısal Veri Kontrolü");
+    QTest::newRow("B blank") << QByteArray("B") << QByteArray() << "1 3" << "ABCD" << QStringLiteral("Boşluk Kontrolü");
+    QTest::newRow("B full") << QByteArray("B") << QByteArray() << "1*3" << "ABCD" << QString();
+    QTest::newRow("star") << QByteArray() << QByteArray("*") << "123" << "A*CD" << QStringLiteral("Yıldız Kontolü");
+    QTest::newRow("star with blanks") << QByteArray() << QByteArray("*") << "123" << "A CD" << QString();
+    QTest::newRow("lower case s is no check") << QByteArray("s") << QByteArray() << "1 3" << "ABCD" << QString();
+    QTest::newRow("other text is no check") << QByteArray("SB") << QByteArray("**") << "1 3" << "A*CD" << QString();
+    QTest::newRow("both fail: the later shows") << QByteArray("B") << QByteArray("*") << "1 3" << "A*CD"
+                                                 << QStringLiteral("Yıldız Kontolü");
+    QTest::newRow("earlier fails, later passes") << QByteArray("B") << QByteArray("*") << "1 3" << "ABCD"
+                                                  << QStringLiteral("Boşluk Kontrolü");
+}
+
+// Checks apply to decoded fields only: the constant SABIT, padded with
+// blanks, carries "B" and always passes.
+void TstReading::failedChecks()
+{
+    QFETCH(QByteArray, noCheck);
+    QFETCH(QByteArray, cevapCheck);
+    QFETCH(QString, no);
+    QFETCH(QString, cevap);
+    QFETCH(QString, message);
+    auto check = [](const QByteArray &k) { return k.isEmpty() ? QByteArray() : "==0=" + k; };
+    const QByteArray def = "10=20=3=D=OKUMA\r\n"
+                           "01=10=01=03=H=D=0123456789=X=[NO]"
+        + check(noCheck) + "\r\n01=02=04=08=H=D=EK=X=[SABIT]=AB==B\r\n01=04=09=12=H=Y=ABCD=X=[CEVAP]" + check(cevapCheck)
+        + "\r\n01=02=13=13=H=D=EK=X=[CINS]\r\n";
+    OmrFixture fx;
+    prepare(fx, def);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    QCOMPARE(w->definitionTable()->Record(0).field.Kontrol, QString::fromLatin1(noCheck));
+    const QByteArray s = sheetOf(def, { { 0, no }, { 2, cevap }, { 3, QStringLiteral("K") } });
+    fx.sim.QueueSheet(s);
+    fx.sim.QueueSheet(s);
+    const QString noText = no.leftJustified(3);
+    const QString line = noText + "AB   " + cevap.leftJustified(4) + "K";
+
+    w->OKUMAClick();
+    if (message.isEmpty()) {
+        QTRY_COMPARE(w->replyMode(), int(rmIdle));
+        QCOMPARE(lines(w), (QStringList{ line, line }));
+        QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+        return;
+    }
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.texts(), QStringList{ message });
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::Message);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Selvora OMR"));
+    QVERIFY(lines(w).isEmpty());
+    QCOMPARE(w->Sayac->value(), 0);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(w->replyMode(), int(rmBatch));
+    // Every value cell is written, also after the failing field.
+    QCOMPARE(values(w, 4), (QStringList{ noText, "AB   ", cevap.leftJustified(4), "K" }));
+    fx.settle(150);
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+    QCOMPARE(fx.sim.PendingSheets(), 1);
+    QCOMPARE(fx.requests.size(), 1);
+}
+
+void TstReading::constantsPadded_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("single sheet") << false;
+    QTest::newRow("batch") << true;
+}
+
+// Both readings give a constant its field's width; a longer one is kept
+// whole, its own blanks are kept, and one of blanks only is no constant.
+void TstReading::constantsPadded()
+{
+    QFETCH(bool, batch);
+    const QByteArray def = Ansi::encode(QStringLiteral("10=20=3=D=SABIT\r\n"
+                                                       "01=10=01=03=H=D=0123456789=X=[NO]\r\n"
+                                                       "01=02=04=08=H=D=EK=X=[S1]=ÇĞ\r\n"
+                                                       "01=02=09=09=H=D=EK=X=[S2]=  =0\r\n"
+                                                       "01=02=10=12=H=D=EK=X=[S3]=UZUNSABIT\r\n"
+                                                       "01=04=13=13=H=Y=EK=X=[S4]= X=0\r\n"
+                                                       "01=02=14=14=H=D=EK=X=[SON]\r\n"));
+    OmrFixture fx;
+    prepare(fx, def);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.QueueSheet(sheetOf(def, { { 0, QStringLiteral("123") }, { 2, QStringLiteral("K") }, { 5, QStringLiteral("E") } }));
+    if (batch)
+        w->OKUMAClick();
+    else
+        w->ekBirFormOku1Click();
+    QTRY_COMPARE(lines(w).size(), 1);
+    QCOMPARE(lines(w).at(0), QStringLiteral("123ÇĞ   KUZUNSABIT X  E"));
+    QCOMPARE(values(w, 6), (QStringList{ "123", "ÇĞ   ", "K", "UZUNSABIT", " X  ", "E" }));
+    if (batch)
+        QTRY_COMPARE(fx.texts(), QStringList{ kTrayEmpty });
+}
+
+void TstReading::requestChecks_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<bool>("withDefinition");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("single, no file name") << false << true << kNoFileName;
+    QTest::newRow("batch, no file name") << true << true << kNoFileName;
+    QTest::newRow("single, no definition") << false << false << kNoDefinition;
+    QTest::newRow("batch, no definition") << true << false << kNoDefinition;
+}
+
+void TstReading::requestChecks()
+{
+    QFETCH(bool, batch);
+    QFETCH(bool, withDefinition);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    TOmrOkuFrm *w = nullptr;
+    if (withDefinition) {
+        prepare(fx);
+        if (QTest::currentTestFailed())
+            return;
+        w = fx.form.get();
+        w->DosyaAd->clear();
+        // Bytes without a CR wait in the buffer; the request empties it.
+        fx.sim.SendRaw("XY");
+        QTRY_COMPARE(w->receiveBuffer(), QByteArray("XY"));
+    } else {
+        QVERIFY(fx.start());
+        w = fx.form.get();
+        w->DosyaAd->setText("veri");
+    }
+    const int mode = w->replyMode();
+    if (batch)
+        w->OKUMAClick();
+    else
+        w->ekBirFormOku1Click();
+    QCOMPARE(fx.requests.size(), 1);
+    const Dlg::Request &r = fx.requests.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(r.icon, Dlg::Icon::Information);
+    QCOMPARE(r.buttons, int(Dlg::Ok));
+    QCOMPARE(r.text, message);
+    QVERIFY(w->receiveBuffer().isEmpty());
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(w->replyMode(), mode);
+    fx.settle(100);
+    QVERIFY(fx.sim.Received().isEmpty());
+    QCOMPARE(fx.sim.SheetRequests(), 0);
+}
+
+// A good batch sheet comes in after the file name was emptied: the next
+// request is refused, the caption stays "DURDUR" until the next click.
+void TstReading::fileNameEmptiedDuringBatch()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.SetReplyDelay(150);
+    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
+    fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
+    w->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    w->DosyaAd->clear();
+    QTRY_COMPARE(lines(w).size(), 1);
+    QTRY_COMPARE(fx.texts(), QStringList{ kNoFileName });
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+    fx.settle(300);
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+
+    w->OKUMAClick();
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QVERIFY(w->stopRequested());
+    fx.settle(50);
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+    w->DosyaAd->setText("veri");
+    fx.sim.SetReplyDelay(5);
+    w->OKUMAClick();
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "123AB   ABCDE", "456AB   ABCDE" }));
+    QCOMPARE(fx.sim.SheetRequests(), 3);
+}
+
+void TstReading::portCannotBeOpened()
+{
+    OmrFixture fx;
+    fx.writeFile("Port.txt", "abc\r\n");
+    fx.writeFile("Fmt/r.fmt", kDefinition);
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("r.fmt");
+    QCOMPARE(w->definitionTable()->RecordCount(), 4);
+    w->DosyaAd->setText("veri");
+    for (bool batch : { false, true }) {
+        fx.requests.clear();
+        w->Baglanled->setColor(Qt::blue);
+        const int mode = w->replyMode();
+        if (batch)
+            w->OKUMAClick();
+        else
+            w->ekBirFormOku1Click();
+        QCOMPARE(fx.requests.size(), 1);
+        QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Hata"));
+        QCOMPARE(fx.requests.at(0).text,
+                 QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin."));
+        QCOMPARE(fx.lamp(), QColor(Qt::red));
+        QCOMPARE(w->replyMode(), mode);
+        QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+        QVERIFY(!w->sheetOutstanding());
+    }
+}
+
+// The sheet's byte 126 (row 6, columns 1 and 2) is 0D, and the first piece of
+// the reply ends there: the reply is complete only with all its rows.
+void TstReading::dataByteCrEndsChunk()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    const QByteArray s = BuildSheetMarks(10, { Mark{ 2, 1, 15 }, Mark{ 6, 2, 13 }, Mark{ 10, 3, 15 } });
+    QCOMPARE(SheetBuilder::ByteIndex(6, 2), 126);
+    QCOMPARE(s.at(126), '\r');
+    QCOMPARE(s.size(), 251);
+    fx.sim.SetChunking(127, 150);
+    fx.sim.QueueSheet(s);
+    fx.sim.QueueSheet(s);
+
+    w->OKUMAClick();
+    QTRY_COMPARE(w->receiveBuffer().size(), 127);
+    QVERIFY(lines(w).isEmpty());
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "159AB        ", "159AB        " }));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+}
+
+void TstReading::brokenReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("then"); // sent once the reply is in
+    QTest::addColumn<QString>("message");
+    const QByteArray s = sheet("123", "ABCD", "E");
+    const QString tail = QStringLiteral("\r\nSon form okunmadı; lütfen formu tekrar okutun.");
+    QTest::newRow("overlong") << s.chopped(1) + "XYZ\r" << QByteArray()
+                              << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 254 bayt geldi, 251 bayt bekleniyordu.") + tail;
+    QTest::newRow("two sheets at once") << s + s << QByteArray()
+                                        << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 502 bayt geldi, 251 bayt bekleniyordu.") + tail;
+    // A short reply waits for its rows; what comes next makes it too long.
+    QTest::newRow("truncated, then a sheet") << s.left(100) + '\r' << s
+                                             << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 352 bayt geldi, 251 bayt bekleniyordu.") + tail;
+}
+
+void TstReading::brokenReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, then);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.QueueRaw(reply);
+    fx.sim.QueueSheet(sheet("999", "ABCD", "E"));
+    w->OKUMAClick();
+    if (!then.isEmpty()) {
+        QTRY_COMPARE(w->receiveBuffer(), reply);
+        fx.settle(100);
+        QVERIFY(lines(w).isEmpty());
+        QVERIFY(fx.requests.isEmpty());
+        fx.sim.SendRaw(then);
+    }
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.texts(), QStringList{ message });
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::Message);
+    QVERIFY(lines(w).isEmpty());
+    QCOMPARE(w->Sayac->value(), 0);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(w->replyMode(), int(rmIdle));
+    QVERIFY(w->receiveBuffer().isEmpty());
+    fx.settle(150);
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+
+    // The next reading starts clean.
+    fx.requests.clear();
+    w->ekBirFormOku1Click();
+    QTRY_COMPARE(lines(w), QStringList{ "999AB   ABCDE" });
+    QVERIFY(fx.requests.isEmpty());
+}
+
+// Never two sheet requests at once: a start while a sheet is awaited sends
+// nothing and re-arms the batch.
+void TstReading::secondStartWhileAwaited()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    fx.sim.SetSilent(true);
+    w->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    w->BtnFormlarOku2->trigger();
+    w->OKUMA->click(); // stop
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QVERIFY(w->stopRequested());
+    w->OKUMA->click(); // start again at once: re-armed
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+    QVERIFY(!w->stopRequested());
+    fx.settle(150);
+    QCOMPARE(fx.sim.Received(), reads(1));
+    QVERIFY(w->sheetOutstanding());
+
+    // The awaited sheet comes; the batch goes on to the tray's end.
+    fx.sim.SetSilent(false);
+    fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
+    fx.sim.SendRaw(sheet("123", "ABCD", "E"));
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "123AB   ABCDE", "456AB   ABCDE" }));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(fx.sim.SheetRequests(), 3);
+
+    // Single sheets alike.
+    fx.requests.clear();
+    fx.sim.ClearReceived();
+    fx.sim.SetSilent(true);
+    w->ekBirFormOku1Click();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 4);
+    w->ekBirFormOku1Click();
+    fx.settle(150);
+    QCOMPARE(fx.sim.Received(), reads(1));
+    fx.sim.SetSilent(false);
+    fx.sim.SendRaw(sheet("789", "ABCD", "E"));
+    QTRY_COMPARE(lines(w).size(), 3);
+    QCOMPARE(lines(w).at(2), QStringLiteral("789AB   ABCDE"));
+    QCOMPARE(w->Sayac->value(), 3);
+    QVERIFY(fx.requests.isEmpty());
+}
+
+// A complete reply in a sheet mode that nobody asked for is set aside.
+void TstReading::unaskedReplySetAside()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    const QByteArray s = sheet("123", "ABCD", "E");
+    fx.sim.QueueSheet(s);
+    w->ekBirFormOku1Click();
+    QTRY_COMPARE(lines(w).size(), 1);
+    QCOMPARE(w->replyMode(), int(rmSingleSheet));
+
+    fx.sim.SendRaw(s);
+    QTRY_COMPARE(w->receiveBuffer(), QByteArray());
+    fx.settle(150);
+    QCOMPARE(lines(w).size(), 1);
+    QCOMPARE(w->Sayac->value(), 1);
+    QVERIFY(fx.requests.isEmpty());
+
+    // In batch mode after a stop: no line and no new request either.
+    fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
+    fx.sim.SetReplyDelay(100);
+    w->OKUMAClick();
+    w->OKUMAClick();
+    QTRY_COMPARE(lines(w).size(), 2);
+    QCOMPARE(w->replyMode(), int(rmBatch));
+    fx.sim.SendRaw(s);
+    fx.settle(200);
+    QCOMPARE(lines(w).size(), 2);
+    QCOMPARE(fx.sim.SheetRequests(), 2);
+    QVERIFY(fx.requests.isEmpty());
+}
+
+void TstReading::connectCheckNotTakenAsSheet_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("single sheet") << false;
+    QTest::newRow("batch") << true;
+}
+
+// The request has to open the port first: the check's "B1" is the check's,
+// the sheet is read as it came.
+void TstReading::connectCheckNotTakenAsSheet()
+{
+    QFETCH(bool, batch);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->BaglantyKapat1Click();
+    QVERIFY(!w->driver()->Connected());
+    fx.sim.SetReplyDelay(80);
+    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
+    if (batch)
+        w->OKUMAClick();
+    else
+        w->ekBirFormOku1Click();
+    QTRY_COMPARE(lines(w), QStringList{ "123AB   ABCDE" });
+    QCOMPARE(w->Sayac->value(), 1);
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
+    if (batch) {
+        QTRY_COMPARE(w->replyMode(), int(rmIdle));
+        QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + reads(2));
+    } else {
+        fx.settle(200);
+        QVERIFY(fx.requests.isEmpty());
+        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + reads(1));
+    }
+    QCOMPARE(lines(w).size(), 1);
+}
+
+QTEST_MAIN(TstReading)
+#include "tst_reading.moc"
