@@ -25,6 +25,7 @@ private slots:
     void tmCount_data();
     void tmCount();
     void tmCountAfterOpeningPort();
+    void sheetRightAfterChoosing();
     void acknowledgements();
     void idleKeepsGrowing();
     void console();
@@ -176,6 +177,27 @@ void TstLink::tmCountAfterOpeningPort()
     QTest::qWait(400);
     QCOMPARE(fx.lamp(), QColor(Qt::green));
     QCOMPARE(fx.sim.RowCount(), 60);
+}
+
+// A sheet asked for before the echo of the timing-mark count arrived: the echo
+// is taken as the count, the sheet as the sheet.
+void TstLink::sheetRightAfterChoosing()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/t.fmt", sampleDefinition());
+    QVERIFY(fx.start());
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    const FormDefinition::Definition def = FormDefinition::Parse(QString::fromLatin1(sampleDefinition()));
+    fx.sim.QueueSheet(BuildSheet(def, { { 0, "042" }, { 1, "A AA" }, { 2, "E" } }));
+    fx.sim.SetReplyDelay(200);
+    fx.form->DosyaAd->setText("veri");
+    fx.choose("t.fmt");
+    fx.form->ekBirFormOku1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(fx.form->Memo3->toPlainText(), QStringLiteral("042A AAE"), 5000);
+    QCOMPARE(fx.texts(), QStringList());
+    QCOMPARE(fx.form->Sayac->value(), 1);
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
 }
 
 void TstLink::acknowledgements()
