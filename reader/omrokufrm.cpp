@@ -411,7 +411,9 @@ QWidget *TOmrOkuFrm::buildServiceTab()
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet2"));
-    auto *h = new QHBoxLayout(tab);
+    auto *v = new QVBoxLayout(tab);
+    auto *h = new QHBoxLayout;
+    v->addLayout(h);
 
     auto *tests = new QGroupBox(QStringLiteral("Testler"), tab);
     tests->setObjectName(QStringLiteral("GroupBox1"));
@@ -475,7 +477,11 @@ QWidget *TOmrOkuFrm::buildServiceTab()
     Memo4->setObjectName(QStringLiteral("Memo4"));
     Memo4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo4->setMaximumBlockCount(MaxConsoleLines);
-    h->addWidget(Memo4, 1);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter);
+    Memo4->setFont(mono);
+    h->addStretch();
+    v->addWidget(Memo4, 1);
     return tab;
 }
 
