@@ -3,6 +3,9 @@
 // sheets read through the real main window, serial link and simulator.
 //
 //   bench_reading [sheets in the batch, default 10000] [decode iterations, default 20000]
+//
+// The window is shown (offscreen unless QT_QPA_PLATFORM says otherwise), so
+// the batch includes its painting; BENCH_HIDDEN=1 leaves it hidden.
 #include "ansi.h"
 #include "appdir.h"
 #include "application.h"
@@ -16,12 +19,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <ctime>
@@ -46,7 +52,7 @@ double processCpu() { return double(std::clock()) / CLOCKS_PER_SEC; }
 QByteArray definitionText()
 {
     QByteArray d = "63=48=3=D=DENEME SINAVI\r\n";
-    d += "01=30=01=24=H=D=ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ =X=[ADI SOYADI]==0=B\r\n";
+    d += "01=30=01=24=H=D=ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ =X=[ADI SOYADI]\r\n";
     d += "01=10=25=48=H=D=0123456789=X=[NUMARA]==0=S\r\n";
     d += "11=30=25=48=H=D=ABCDEFGHIJKLMNOPRSTU=X=[KITAPCIK]\r\n";
     for (int g = 0; g < 12; ++g) {
@@ -151,7 +157,8 @@ int benchBatch(int sheetCount)
     int result = 0;
     {
         TOmrOkuFrm w;
-        w.show();
+        if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
+            w.show();
         w.driver()->PollingDelay = 1; // the link's own pace out of the way
         sim.SetReplyDelay(0);
         const int index = w.ComboBox1->findText(QStringLiteral("bench.fmt"));
@@ -184,8 +191,17 @@ int benchBatch(int sheetCount)
         const double proc0 = processCpu();
         t.start();
         w.OKUMAClick();
-        while (w.replyMode() != rmIdle && t.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The caption turns back to "Form Oku" when the batch has ended, for
+        // whatever reason. The loop sleeps while nothing is to be done, so
+        // that the thread's CPU time is the program's work alone.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (w.OKUMA->text() != QStringLiteral("DURDUR") || t.elapsed() > 600000)
+                loop.quit();
+        });
+        check.start(20);
+        loop.exec();
         const double wall = double(t.nsecsElapsed()) / 1e9;
         const double cpu = threadCpu() - cpu0;
         const double proc = processCpu() - proc0;

@@ -12,9 +12,25 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+// The data folder as it stands below AppDir: "Data", or a folder of that
+// name in another letter case (as start-up takes it). Never created here: a
+// folder removed meanwhile makes the save fail.
+static QString DataFolderPath()
+{
+    const QString appDir = AppDirs::AppDir();
+    const QString data = QStringLiteral("Data");
+    if (!QFileInfo(appDir + data).isDir()) {
+        const QStringList dirs = QDir(appDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &d : dirs)
+            if (d.compare(data, Qt::CaseInsensitive) == 0)
+                return appDir + d;
+    }
+    return appDir + data;
+}
+
 QString TOmrOkuFrm::DataFilePath(const QString &name) const
 {
-    return AppDirs::AppDir() + QStringLiteral("Data/") + name + QStringLiteral(".txt");
+    return DataFolderPath() + u'/' + name + QStringLiteral(".txt");
 }
 
 // Save; true when the file was written.
@@ -81,7 +97,7 @@ void TOmrOkuFrm::DosyaAdButtonClick()
 
 void TOmrOkuFrm::SpeedButton2Click()
 {
-    const QString chosen = Dlg::OpenFileName(AppDirs::AppDir() + QStringLiteral("Data"));
+    const QString chosen = Dlg::OpenFileName(DataFolderPath());
     if (!chosen.isEmpty()) {
         const QString fileName = QFileInfo(chosen).fileName();
         DosyaAd->setText(fileName.left(qMax<qsizetype>(0, fileName.size() - 4)));

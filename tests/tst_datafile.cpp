@@ -95,6 +95,7 @@ private slots:
     void exitQuestions_data();
     void exitQuestions();
     void shortcutsFromAnyControl();
+    void dataFolderInOtherCase();
 };
 
 void TstDataFile::initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
@@ -636,6 +637,29 @@ void TstDataFile::shortcutsFromAnyControl()
         QCOMPARE(fx.texts(), QStringList{ kClear });
         QVERIFY2(w->Memo3->toPlainText().isEmpty(), qPrintable(target->objectName()));
     }
+}
+
+// A data folder copied from Windows as "data": start-up takes it as it is,
+// and the data files are read and written there.
+void TstDataFile::dataFolderInOtherCase()
+{
+    OmrFixture fx;
+    fx.writeFile("data/veri.txt", "A\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    QVERIFY(!QFileInfo(fx.path("Data")).exists());
+    w->DosyaAd->setText("veri");
+    w->Memo3->setPlainText("M");
+    fx.answer(Dlg::Yes);
+    w->DosyaAdButtonClick();
+    QCOMPARE(lines(w), (QStringList{ "A", "M" }));
+    w->DosyaAd->setText("yeni");
+    w->SpeedButton1Click();
+    QCOMPARE(fx.readFile("data/yeni.txt"), QByteArray("A\r\nM\r\n"));
+    fx.answers.push_back(openAnswer(QString()));
+    w->SpeedButton2Click();
+    QCOMPARE(fx.requests.constLast().startFolder, AppDirs::AppDir() + QStringLiteral("data"));
+    QVERIFY(!QFileInfo(fx.path("Data")).exists());
 }
 
 QTEST_MAIN(TstDataFile)

@@ -146,9 +146,10 @@ void TstReading::stopDuringBatch()
     if (QTest::currentTestFailed())
         return;
     TOmrOkuFrm *w = fx.form.get();
-    fx.sim.SetReplyDelay(150);
-    for (int i = 0; i < 3; ++i)
-        fx.sim.QueueSheet(sheet("12" + QString::number(i), "ABCD", "E"));
+    fx.sim.QueueSheet(sheet("121", "ABCD", "E"));
+    fx.sim.QueueSheet(sheet("122", "ABCD", "E"));
+    // The reader holds its answer back until the stop was clicked.
+    fx.sim.SetSilent(true);
     w->OKUMAClick();
     QTRY_COMPARE(fx.sim.SheetRequests(), 1);
     QVERIFY(lines(w).isEmpty());
@@ -157,9 +158,11 @@ void TstReading::stopDuringBatch()
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
     QVERIFY(w->stopRequested());
     // The sheet in flight is still read and counted; nothing more is asked for.
+    fx.sim.SetSilent(false);
+    fx.sim.SendRaw(sheet("120", "ABCD", "E"));
     QTRY_COMPARE(lines(w), QStringList{ "120AB   ABCDE" });
     QCOMPARE(w->Sayac->value(), 1);
-    fx.settle(400);
+    fx.settle(300);
     QCOMPARE(fx.sim.SheetRequests(), 1);
     QCOMPARE(fx.sim.PendingSheets(), 2);
     QCOMPARE(fx.sim.Received(), reads(1));
@@ -167,7 +170,6 @@ void TstReading::stopDuringBatch()
     QVERIFY(fx.requests.isEmpty());
 
     // F2 starts the next batch, which reads on.
-    fx.sim.SetReplyDelay(5);
     w->FormKeyDown(Qt::Key_F2);
     QTRY_COMPARE(w->replyMode(), int(rmIdle));
     QCOMPARE(lines(w), (QStringList{ "120AB   ABCDE", "121AB   ABCDE", "122AB   ABCDE" }));
@@ -444,16 +446,17 @@ void TstReading::fileNameEmptiedDuringBatch()
     if (QTest::currentTestFailed())
         return;
     TOmrOkuFrm *w = fx.form.get();
-    fx.sim.SetReplyDelay(150);
-    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
     fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
+    fx.sim.SetSilent(true);
     w->OKUMAClick();
     QTRY_COMPARE(fx.sim.SheetRequests(), 1);
     w->DosyaAd->clear();
+    fx.sim.SetSilent(false);
+    fx.sim.SendRaw(sheet("123", "ABCD", "E"));
     QTRY_COMPARE(lines(w).size(), 1);
     QTRY_COMPARE(fx.texts(), QStringList{ kNoFileName });
     QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
-    fx.settle(300);
+    fx.settle(200);
     QCOMPARE(fx.sim.SheetRequests(), 1);
 
     w->OKUMAClick();
@@ -462,7 +465,6 @@ void TstReading::fileNameEmptiedDuringBatch()
     fx.settle(50);
     QCOMPARE(fx.sim.SheetRequests(), 1);
     w->DosyaAd->setText("veri");
-    fx.sim.SetReplyDelay(5);
     w->OKUMAClick();
     QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
     QTRY_COMPARE(w->replyMode(), int(rmIdle));
