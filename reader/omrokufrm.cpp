@@ -124,6 +124,9 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     buildWindow();
 
     connect(CPDrv, &TCommPortDriver::ReceiveData, this, &TOmrOkuFrm::CPDrvReceiveData);
+    m_shortReplyTimer.setSingleShot(true);
+    m_shortReplyTimer.setInterval(ShortReplyWaitMs);
+    connect(&m_shortReplyTimer, &QTimer::timeout, this, &TOmrOkuFrm::ShortReplyTimeout);
     connect(CPDrv, &TCommPortDriver::PortLost, this, [this] {
         m_sheetOutstanding = false;
         SetLamp(Qt::red);
@@ -378,6 +381,7 @@ QWidget *TOmrOkuFrm::buildDefinitionTab()
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid2->horizontalHeader()->setMinimumSectionSize(20);
     static const int widths[] = { 29, 95, 28, 25, 28, 26, 29, 138, 38, 65, 48 };
     for (int i = 0; i < TMemFmt::ColumnCount; ++i)
         DBGrid2->setColumnWidth(i, widths[i]);

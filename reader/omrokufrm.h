@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 class QAction;
 class QDoubleSpinBox;
@@ -95,6 +96,8 @@ public:
     // How long a request waits for the reply to the command before it
     // (the connection check after opening the port, the timing-mark count).
     static constexpr int ConnectCheckWaitMs = 2000;
+    // Silence after a sheet reply that ended too early, before it is reported.
+    static constexpr int ShortReplyWaitMs = 2000;
 
     // State of the link, readable by tests and tools.
     const QByteArray &receiveBuffer() const { return ReceiveBuffer; }
@@ -182,6 +185,7 @@ private:
     void AwaitReply(int mode);
     void AwaitTmCount();
     void HandleCompleteReply();
+    void ShortReplyTimeout();
     void ConsoleAppend(const QByteArray &chunk);
     void ClearConsole();
     QStringList ConsoleLines() const;
@@ -276,6 +280,7 @@ private:
     bool m_decoding = false;
     int m_readerTmCount = -1;     // rows the reader was last told, -1 unknown
     int m_repliesHandled = 0;
+    QTimer m_shortReplyTimer;
     bool m_tmCountPending = false;
 };
 

@@ -146,13 +146,25 @@ void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk)
     if (ReceiveBuffer.size() + chunk.size() > MaxReceiveBuffer)
         ReceiveBuffer.clear();
     ReceiveBuffer.append(chunk);
+    m_shortReplyTimer.stop();
     if (!ReplyLink::ChunkCompletes(chunk))
         return;
-    if ((ReplyMode == rmSingleSheet || ReplyMode == rmBatch) && !SheetReplyComplete())
+    if ((ReplyMode == rmSingleSheet || ReplyMode == rmBatch) && !SheetReplyComplete()) {
+        // A sheet reply that ends too early is reported once the reader stays silent.
+        m_shortReplyTimer.start();
         return;
+    }
     ProcessMessages();
     SetLamp(Qt::green);
     HandleCompleteReply();
+}
+
+void TOmrOkuFrm::ShortReplyTimeout()
+{
+    if ((ReplyMode == rmSingleSheet || ReplyMode == rmBatch) && ReplyLink::ChunkCompletes(ReceiveBuffer)) {
+        SetLamp(Qt::green);
+        HandleCompleteReply();
+    }
 }
 
 void TOmrOkuFrm::HandleCompleteReply()

@@ -39,14 +39,23 @@ bool TOmrOkuFrm::SheetRequestChecks()
 
 void TOmrOkuFrm::ekBirFormOku1Click()
 {
-    // A sheet awaited or being read keeps its reply; only the mode changes.
-    const bool busy = m_sheetOutstanding || m_decoding;
+    if (m_decoding && !m_sheetOutstanding) {
+        // Asked while a batch sheet is decoded: the batch ends with that
+        // sheet, and the single sheet is asked for right after it.
+        StopRequested = true;
+        OKUMA->setText(kFormOku);
+        QTimer::singleShot(0, this, &TOmrOkuFrm::ekBirFormOku1Click);
+        return;
+    }
+    // A sheet awaited keeps its reply; it is read as the single sheet.
+    const bool busy = m_sheetOutstanding;
     if (!busy)
         ReceiveBuffer.clear();
     if (!SheetRequestChecks())
         return;
     if (busy) {
         ReplyMode = rmSingleSheet;
+        OKUMA->setText(kFormOku);
         return;
     }
     EnsureConnected();

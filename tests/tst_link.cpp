@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QTextBlock>
 
@@ -26,6 +27,7 @@ private slots:
     void tmCount();
     void tmCountAfterOpeningPort();
     void sheetRightAfterChoosing();
+    void shortSheetReplyIsReported();
     void acknowledgements();
     void idleKeepsGrowing();
     void console();
@@ -198,6 +200,30 @@ void TstLink::sheetRightAfterChoosing()
     QCOMPARE(fx.texts(), QStringList());
     QCOMPARE(fx.form->Sayac->value(), 1);
     QCOMPARE(fx.lamp(), QColor(Qt::green));
+}
+
+// A sheet reply that ends too early is reported once the reader stays silent,
+// and the next request goes out again.
+void TstLink::shortSheetReplyIsReported()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/t.fmt", sampleDefinition());
+    QVERIFY(fx.start());
+    fx.choose("t.fmt");
+    fx.settle();
+    fx.form->DosyaAd->setText("veri");
+    fx.sim.QueueRaw(QByteArray(40, '\x11') + '\r');
+    fx.form->BtnFormlarOku2Click();
+    QTRY_VERIFY(fx.form->receiveBuffer().size() == 41);
+    QVERIFY(fx.requests.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(fx.requests.size(), 1, TOmrOkuFrm::ShortReplyWaitMs + 3000);
+    QVERIFY(fx.requests.at(0).text.startsWith(QStringLiteral("Optik okuyucudan gelen cevap bozuk: 41 bayt geldi, 251 bayt")));
+    QVERIFY(!fx.form->sheetOutstanding());
+    QCOMPARE(fx.form->OKUMA->text(), QStringLiteral("Form Oku"));
+    QVERIFY(fx.form->Memo3->toPlainText().isEmpty());
+    const int before = fx.sim.SheetRequests();
+    fx.form->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), before + 1);
 }
 
 void TstLink::acknowledgements()

@@ -4,6 +4,8 @@
 #include "ansi.h"
 #include "omrfixture.h"
 
+#include <QTimer>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +82,7 @@ QByteArray reads(int n)
 class TstReading : public QObject {
     Q_OBJECT
 private slots:
+    void singleSheetDuringBatch();
     void batchUntilTrayEmpty();
     void stopDuringBatch();
     void errorCodes_data();
@@ -626,6 +629,55 @@ void TstReading::secondStartWhileAwaited()
     QTRY_COMPARE(lines(w).size(), 3);
     QCOMPARE(lines(w).at(2), QStringLiteral("789AB   ABCDE"));
     QCOMPARE(w->Sayac->value(), 3);
+    QVERIFY(fx.requests.isEmpty());
+}
+
+// "Tek Bir Form Oku" during a batch: the batch ends, one single sheet is read.
+void TstReading::singleSheetDuringBatch()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+
+    // While a batch sheet is awaited: that sheet is the single sheet.
+    fx.sim.SetSilent(true);
+    w->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    w->ekBirFormOku1Click();
+    QCOMPARE(w->replyMode(), int(rmSingleSheet));
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    fx.sim.SetSilent(false);
+    fx.sim.SendRaw(sheet("123", "ABCD", "E"));
+    QTRY_COMPARE(lines(w).size(), 1);
+    fx.settle(150);
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+
+    // While a batch sheet is decoded: the batch stops after it and the single sheet follows.
+    fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
+    fx.sim.QueueSheet(sheet("789", "ABCD", "E"));
+    bool tried = false;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, &probe, [&] {
+        if (!tried && fx.sim.SheetRequests() == 2 && !w->sheetOutstanding() && lines(w).size() == 1
+            && w->replyMode() == rmBatch) {
+            tried = true;
+            w->ekBirFormOku1Click();
+        }
+    });
+    probe.start();
+    w->OKUMAClick();
+    QTRY_COMPARE(lines(w).size(), 3);
+    probe.stop();
+    QVERIFY(tried);
+    QCOMPARE(lines(w).at(1), QStringLiteral("456AB   ABCDE"));
+    QCOMPARE(lines(w).at(2), QStringLiteral("789AB   ABCDE"));
+    fx.settle(150);
+    QCOMPARE(fx.sim.SheetRequests(), 3);
+    QCOMPARE(w->replyMode(), int(rmSingleSheet));
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
     QVERIFY(fx.requests.isEmpty());
 }
 
