@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -113,6 +114,26 @@ struct OmrFixture {
     }
 
     QColor lamp() const { return form->Baglanled->property("color").value<QColor>(); }
+
+    // Opens the port and lets the connection check pass; the recorded bytes start afresh.
+    bool connectReader()
+    {
+        form->OptikOkuyucuyaBaglan1Click();
+        if (!QTest::qWaitFor([&] { return lamp() == QColor(Qt::green); }, 3000))
+            return false;
+        settle(50);
+        sim.ClearReceived();
+        return form->driver()->Connected();
+    }
+
+    // Brings the service tab up past its lock (the lock has tests of its own).
+    void showServiceTab()
+    {
+        form->PageControl1->blockSignals(true);
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        form->PageControl1->blockSignals(false);
+        form->TabSheet2Show();
+    }
 };
 
 // A definition with two vertical fields and one horizontal field, 10 rows.

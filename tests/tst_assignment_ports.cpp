@@ -175,11 +175,6 @@ bool openSettings(OmrFixture &fx, const std::function<void(TSettingsForm *)> &ac
     return RunWithModal<TSettingsForm>([&] { fx.form->BalantAyarlar1->trigger(); }, act);
 }
 
-bool connectReader(OmrFixture &fx)
-{
-    fx.form->OptikOkuyucuyaBaglan1Click();
-    return QTest::qWaitFor([&] { return fx.lamp() == QColor(Qt::green); }, 3000) && fx.form->driver()->Connected();
-}
 
 } // namespace
 
@@ -433,7 +428,7 @@ void TstAssignmentPorts::askBeforeClosing()
     QFETCH(int, answer);
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(connectReader(fx));
+    QVERIFY(fx.connectReader());
     QVERIFY(fx.form->PopupMenu1->actions().contains(fx.form->BalantAyarlar1));
     QCOMPARE(fx.form->BalantAyarlar1->text(), QStringLiteral("Bağlantı Ayarları"));
 
@@ -522,7 +517,9 @@ void TstAssignmentPorts::settingsReachTheLine()
     QVERIFY(!fx.form->driver()->Connected());
 
     // The next command opens the port with them, as the reader's side sees the line.
-    QVERIFY(connectReader(fx));
+    fx.sim.ClearReceived();
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
     QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
     const ReaderSimulator::LineSettings s = fx.sim.CurrentLineSettings();
     QCOMPARE(s.baud, lineBaud);
@@ -568,7 +565,7 @@ void TstAssignmentPorts::cancelKeepsSettings()
     QCOMPARE(portOf(fx), before);
     QCOMPARE(fx.requests.size(), how == QLatin1String("refused") ? 1 : 0);
 
-    QVERIFY(connectReader(fx));
+    QVERIFY(fx.connectReader());
     const ReaderSimulator::LineSettings s = fx.sim.CurrentLineSettings();
     QCOMPARE(s.baud, 57600);
     QCOMPARE(s.dataBits, 8);
@@ -741,7 +738,9 @@ void TstAssignmentPorts::typedDevicePath()
     QVERIFY(fx.requests.isEmpty());
     QCOMPARE(fx.form->driver()->PortName, (prefix + fx.sim.SlavePath()).trimmed());
 
-    QVERIFY(connectReader(fx));
+    fx.sim.ClearReceived();
+    fx.form->OptikOkuyucuyaBaglan1Click();
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
     QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
     QVERIFY(fx.requests.isEmpty());
 }

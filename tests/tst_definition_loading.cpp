@@ -24,10 +24,8 @@ QString cell(TOmrOkuFrm *w, int row, int column)
 // command the simulator records is the loading's own.
 void connectFirst(OmrFixture &fx)
 {
-    fx.form->OptikOkuyucuyaBaglan1Click();
-    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
-    QTRY_VERIFY(fx.form->receiveBuffer().isEmpty());
-    fx.sim.ClearReceived();
+    QVERIFY(fx.connectReader());
+    QVERIFY(fx.form->receiveBuffer().isEmpty());
 }
 
 // A definition whose field line n (from 1) is 01=01=n=n, named [Fn].

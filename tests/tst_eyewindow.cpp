@@ -16,23 +16,7 @@ const QColor kHighlight(0xFF, 0x80, 0x80);
 
 QString consoleText(const OmrFixture &fx) { return fx.form->Memo4->toPlainText(); }
 
-bool connectReader(OmrFixture &fx)
-{
-    fx.form->OptikOkuyucuyaBaglan1Click();
-    if (!QTest::qWaitFor([&] { return fx.lamp() == QColor(Qt::green); }, 3000))
-        return false;
-    fx.settle(50);
-    return fx.form->driver()->Connected();
-}
 
-// Past the lock, which tst_service covers.
-void showServiceTab(OmrFixture &fx)
-{
-    fx.form->PageControl1->blockSignals(true);
-    fx.form->PageControl1->setCurrentWidget(fx.form->TabSheet2);
-    fx.form->PageControl1->blockSignals(false);
-    fx.form->TabSheet2Show();
-}
 
 QPushButton *eyeButton(const OmrFixture &fx)
 {
@@ -79,7 +63,7 @@ void TstEyeWindow::loadThroughF1()
 {
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(connectReader(fx));
+    QVERIFY(fx.connectReader());
     QList<QList<int>> rows = eyeRows(3);
     rows[0][0] = 65; // "tm" is coloured by the same rule
     rows[0][1] = 64;
@@ -166,7 +150,7 @@ void TstEyeWindow::keys()
 
     OmrFixture fx;
     QVERIFY(fx.start());
-    showServiceTab(fx);
+    fx.showServiceTab();
     fx.form->activateWindow();
     auto *w = fx.form->findChild<QWidget *>(target);
     QVERIFY(w);
@@ -211,8 +195,8 @@ void TstEyeWindow::table()
 
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(connectReader(fx));
-    showServiceTab(fx);
+    QVERIFY(fx.connectReader());
+    fx.showServiceTab();
     TGozdeger *g = fx.form->eyeValuesWindow();
     g->LoadWaitMs = 0; // the full wait has its own test
 
@@ -262,8 +246,8 @@ void TstEyeWindow::replyDuringLoadWaitIsKept()
 {
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(connectReader(fx));
-    showServiceTab(fx);
+    QVERIFY(fx.connectReader());
+    fx.showServiceTab();
     TGozdeger *g = fx.form->eyeValuesWindow();
     g->LoadWaitMs = 300;
     fx.sim.SetEyeValues(eyeRows(2));

@@ -18,24 +18,7 @@ const QString kCode = QStringLiteral("7391");
 
 QString consoleText(const OmrFixture &fx) { return fx.form->Memo4->toPlainText(); }
 
-bool connectReader(OmrFixture &fx)
-{
-    fx.form->OptikOkuyucuyaBaglan1Click();
-    if (!QTest::qWaitFor([&] { return fx.lamp() == QColor(Qt::green); }, 3000))
-        return false;
-    fx.settle(50);
-    fx.sim.ClearReceived();
-    return fx.form->driver()->Connected();
-}
 
-// Brings the service tab up past its lock (the lock has tests of its own).
-void showServiceTab(OmrFixture &fx)
-{
-    fx.form->PageControl1->blockSignals(true);
-    fx.form->PageControl1->setCurrentWidget(fx.form->TabSheet2);
-    fx.form->PageControl1->blockSignals(false);
-    fx.form->TabSheet2Show();
-}
 
 // Chooses the service tab the way the operator does, answering the code question.
 void chooseServiceTab(OmrFixture &fx, const QString &typed, int button = Dlg::Ok)
@@ -128,7 +111,7 @@ void TstService::unlockReadsParameters()
     OmrFixture fx;
     QVERIFY(fx.start());
     if (portOpen)
-        QVERIFY(connectReader(fx));
+        QVERIFY(fx.connectReader());
     if (!portOk)
         fx.form->driver()->PortName = QStringLiteral("\\\\.\\COMx");
     fx.sim.SetSensorValues(60, 7, 250, 99);
@@ -196,7 +179,7 @@ void TstService::askedEachTime()
 {
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(connectReader(fx));
+    QVERIFY(fx.connectReader());
 
     chooseServiceTab(fx, kCode);
     QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet2);
@@ -404,8 +387,8 @@ void TstService::buttons()
 
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(connectReader(fx));
-    showServiceTab(fx);
+    QVERIFY(fx.connectReader());
+    fx.showServiceTab();
     fx.sim.SetSensorValues(60, 7, 250, 99);
     fx.sim.SetEyeValues({ { 1, 2, 3 }, { 4, 5, 6 } });
     fx.sim.QueueRaw("KAGIT\r");
@@ -474,8 +457,8 @@ void TstService::parameterNotANumber()
     OmrFixture fx;
     QVERIFY(fx.start());
     if (portOpen)
-        QVERIFY(connectReader(fx));
-    showServiceTab(fx);
+        QVERIFY(fx.connectReader());
+    fx.showServiceTab();
     auto *e = fx.form->findChild<QLineEdit *>(edit);
     e->clear();
     QTest::keyClicks(e, typed);
@@ -524,7 +507,7 @@ void TstService::buttonOpensPort()
 
     OmrFixture fx;
     QVERIFY(fx.start());
-    showServiceTab(fx);
+    fx.showServiceTab();
     QVERIFY(!fx.form->driver()->Connected());
     QTest::mouseClick(fx.form->TabSheet2->findChild<QPushButton *>(button), Qt::LeftButton);
     QVERIFY(fx.form->driver()->Connected());
@@ -543,7 +526,7 @@ void TstService::doubleSheetCheckWithPortClosed()
 {
     OmrFixture fx;
     QVERIFY(fx.start());
-    showServiceTab(fx);
+    fx.showServiceTab();
     QTest::mouseClick(fx.form->TabSheet2->findChild<QPushButton *>(QStringLiteral("SpeedButton11")), Qt::LeftButton);
     QCOMPARE(fx.requests.size(), 4);
     for (const Dlg::Request &r : fx.requests) {
@@ -599,8 +582,8 @@ void TstService::maintenance()
     OmrFixture fx;
     QVERIFY(fx.start());
     if (portOpen)
-        QVERIFY(connectReader(fx));
-    showServiceTab(fx);
+        QVERIFY(fx.connectReader());
+    fx.showServiceTab();
     fx.form->activateWindow();
     if (how == QLatin1String("F3")) {
         fx.form->Memo4->setFocus();
