@@ -154,7 +154,8 @@ void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk)
         m_shortReplyTimer.start();
         return;
     }
-    ProcessMessages();
+    // No messages are handled before the dispatch: a request started then
+    // would empty the reply under it.
     SetLamp(Qt::green);
     HandleCompleteReply();
 }
