@@ -1,4 +1,8 @@
 #include "ansi.h"
+#include "errors.h"
+
+#include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -18,6 +22,17 @@ QByteArray encode(const QString &text)
     if (!e.isValid())
         return text.toLatin1();
     return e.encode(text);
+}
+
+QString ReadFile(const QString &path)
+{
+    QFile f(path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    return decode(bytes);
 }
 
 } // namespace Ansi

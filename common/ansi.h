@@ -6,4 +6,7 @@
 namespace Ansi {
 QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
+
+// A whole Windows-1254 text file; throws EFOpenError ("Cannot open file ...").
+QString ReadFile(const QString &path);
 } // namespace Ansi

@@ -3,7 +3,6 @@
 #include "errors.h"
 #include "strutils.h"
 
-#include <QFile>
 
 using StrUtils::StrToInt;
 using StrUtils::Trim;
@@ -17,36 +16,9 @@ qint64 FieldDefinition::Width() const
 
 namespace FormDefinition {
 
-QString ReadFileText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
-    return Ansi::decode(bytes);
-}
+QString ReadFileText(const QString &path) { return Ansi::ReadFile(path); }
 
-QStringList Lines(const QString &text)
-{
-    const QString t = Trim(text);
-    QStringList out;
-    if (t.isEmpty())
-        return out;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c == u'\r' || c == u'\n') {
-            out << t.mid(start, i - start);
-            if (c == u'\r' && i + 1 < t.size() && t.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    out << t.mid(start);
-    return out;
-}
+QStringList Lines(const QString &text) { return StrUtils::SplitLines(Trim(text)); }
 
 QStringList SplitFields(const QString &line)
 {

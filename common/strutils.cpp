@@ -65,6 +65,64 @@ int StrToIntDef(const QString &s, int fallback)
     return parseInt(Trim(s), v) ? v : fallback;
 }
 
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+bool IsFloatText(const QString &text, QChar decimalSeparator)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    qsizetype end = n;
+    while (end > i && text.at(end - 1) == u' ')
+        --end;
+    if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    int digits = 0;
+    bool separator = false;
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == decimalSeparator && !separator) {
+            separator = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < end && (text.at(i) == u'E' || text.at(i) == u'e')) {
+        ++i;
+        if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
+            ++i;
+        int expDigits = 0;
+        while (i < end && text.at(i) >= u'0' && text.at(i) <= u'9') {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == end;
+}
+
 QString WithFullStop(const QString &s)
 {
     if (s.endsWith(u'.'))

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace StrUtils {
 
@@ -14,6 +15,14 @@ int StrToInt(const QString &s);
 
 // Like StrToInt, but gives fallback instead of throwing.
 int StrToIntDef(const QString &s, int fallback);
+
+// Lines of a text ended by CR LF, LF or CR; a line end at the very end opens
+// no further line.
+QStringList SplitLines(const QString &text);
+
+// A floating-point number: blanks around it, an optional sign, digits with at
+// most one decimal separator, an optional exponent; nothing else.
+bool IsFloatText(const QString &text, QChar decimalSeparator);
 
 // Ensures a message ends with a full stop, as the error box shows it.
 QString WithFullStop(const QString &s);

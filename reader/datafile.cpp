@@ -1,6 +1,7 @@
 #include "datafile.h"
 #include "ansi.h"
 #include "errors.h"
+#include "strutils.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,29 +60,6 @@ void Save(const QString &path, const QString &memoText)
         throw createError(path, f.errorString());
 }
 
-QStringList Load(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    QString text = Ansi::decode(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
-}
+QStringList Load(const QString &path) { return StrUtils::SplitLines(Ansi::ReadFile(path)); }
 
 } // namespace DataFile

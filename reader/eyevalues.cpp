@@ -1,4 +1,5 @@
 #include "eyevalues.h"
+#include "strutils.h"
 
 namespace EyeValues {
 
@@ -16,49 +17,13 @@ QStringList FieldNames()
 
 namespace {
 
-// A decimal number with optional sign, fraction and exponent, blanks allowed
-// around it; nothing else (no hexadecimal, no infinity).
 bool toNumber(const QString &text, double &out)
 {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    while (e > b && text.at(e - 1) == u' ')
-        --e;
-    if (b == e)
-        return false;
-    qsizetype i = b;
-    auto digits = [&] {
-        const qsizetype start = i;
-        while (i < e && text.at(i) >= u'0' && text.at(i) <= u'9')
-            ++i;
-        return i - start;
-    };
-    if (text.at(i) == u'+' || text.at(i) == u'-')
-        ++i;
-    qsizetype n = digits();
-    if (i < e && text.at(i) == u'.') {
-        ++i;
-        n += digits();
-    }
-    if (n == 0)
-        return false;
-    if (i < e && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        ++i;
-        if (i < e && (text.at(i) == u'+' || text.at(i) == u'-'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    if (i != e)
+    if (!StrUtils::IsFloatText(text, u'.'))
         return false;
     bool ok = false;
-    const double v = text.mid(b, e - b).toDouble(&ok);
-    if (!ok)
-        return false;
-    out = v;
-    return true;
+    out = StrUtils::Trim(text).toDouble(&ok);
+    return ok;
 }
 
 } // namespace
@@ -66,13 +31,7 @@ bool toNumber(const QString &text, double &out)
 EyeTable ParseEyeValues(const QString &consoleText)
 {
     EyeTable table;
-    QString text = consoleText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    // A final line break closes the last line; it opens no empty one.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
+    const QStringList lines = StrUtils::SplitLines(consoleText);
 
     const qsizetype count = qMin<qsizetype>(lines.size(), EyeValues::MaxLines);
     for (qsizetype l = 0; l < count; ++l) {

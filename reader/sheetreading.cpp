@@ -1,4 +1,5 @@
 #include "sheetreading.h"
+#include "strutils.h"
 
 #include <QLocale>
 
@@ -22,50 +23,10 @@ QString ErrorMessage(const QByteArray &reply)
     return QString();
 }
 
-bool IsNumber(const QString &text, QChar decimalSeparator)
-{
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text.at(i) == u' ')
-        ++i;
-    qsizetype end = n;
-    while (end > i && text.at(end - 1) == u' ')
-        --end;
-    if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    int digits = 0;
-    bool separator = false;
-    for (; i < end; ++i) {
-        const QChar c = text.at(i);
-        if (c >= u'0' && c <= u'9') {
-            ++digits;
-        } else if (c == decimalSeparator && !separator) {
-            separator = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < end && (text.at(i) == u'E' || text.at(i) == u'e')) {
-        ++i;
-        if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
-            ++i;
-        int expDigits = 0;
-        while (i < end && text.at(i) >= u'0' && text.at(i) <= u'9') {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return false;
-    }
-    return i == end;
-}
-
 QString CheckMessage(const QString &kontrol, const QString &text)
 {
     if (kontrol == QLatin1String("S")) {
-        if (!IsNumber(text, QLocale::system().decimalPoint().at(0)))
+        if (!StrUtils::IsFloatText(text, QLocale::system().decimalPoint().at(0)))
             return QStringLiteral("Sayısal Veri Kontrolü");
     } else if (kontrol == QLatin1String("B")) {
         if (text.contains(u' '))

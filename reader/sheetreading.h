@@ -9,9 +9,6 @@ namespace SheetReading {
 // code that is not a digit (all of them end the reading).
 QString ErrorMessage(const QByteArray &reply);
 
-// The "S" check: a floating-point number with blanks around it allowed.
-bool IsNumber(const QString &text, QChar decimalSeparator);
-
 // Message of a failed check ("S", "B", "*"), empty when the text passes or
 // the field has no check.
 QString CheckMessage(const QString &kontrol, const QString &text);

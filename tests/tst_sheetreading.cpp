@@ -1,5 +1,6 @@
 // The field checks of sheet reading and the reader's error replies.
 #include "sheetreading.h"
+#include "strutils.h"
 
 #include <QTest>
 
@@ -50,7 +51,7 @@ void TstSheetReading::isNumber()
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     QFETCH(bool, number);
-    QCOMPARE(SheetReading::IsNumber(text, separator), number);
+    QCOMPARE(StrUtils::IsFloatText(text, separator), number);
 }
 
 void TstSheetReading::checkMessage_data()
