@@ -1,6 +1,5 @@
 #include "formdefinition.h"
 #include "ansi.h"
-#include "errors.h"
 #include "strutils.h"
 
 

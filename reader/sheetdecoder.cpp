@@ -90,6 +90,44 @@ private:
     QChar m_char;
 };
 
+// One character per output position walked from outFirst to outLast; at each
+// the candidates walked from candFirst to candLast, the offset from candFirst
+// choosing the value character. Outputs are rows and candidates columns for a
+// horizontal field, the other way round for a vertical one.
+QString Decode(const QByteArray &sheet, qint64 outFirst, qint64 outLast, qint64 candFirst, qint64 candLast,
+               bool outputsAreRows, int minimumLevel, const QString &values, double differenceValue)
+{
+    const qint64 size = sheet.size();
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(sheet.constData());
+    const QChar *chars = values.constData();
+    const qint64 rowsInReply = LastRow(size);
+    const qint64 outLimit = outputsAreRows ? rowsInReply : Columns;
+    const qint64 candLimit = outputsAreRows ? Columns : rowsInReply;
+    const qint64 outputs = OutputCount(outFirst, outLast);
+    const qint64 step = outFirst <= outLast ? 1 : -1;
+    const qint64 candStep = candFirst <= candLast ? 1 : -1;
+    const OffsetSpan span = Span(candFirst, candLast, 1, candLimit, values.size());
+
+    QString out;
+    out.reserve(outputs);
+    for (qint64 i = 0; i < outputs; ++i) {
+        const qint64 o = outFirst + step * i;
+        Choice choice(minimumLevel, differenceValue);
+        if (o >= 1 && o <= outLimit) {
+            for (qint64 k = span.kFirst; k <= span.kLast; ++k) {
+                const qint64 c = candFirst + candStep * k;
+                const qint64 row = outputsAreRows ? o : c;
+                const qint64 column = outputsAreRows ? c : o;
+                const qint64 index = ByteIndex(size, row, column);
+                if (index >= 0)
+                    choice.Visit(LevelOf(bytes[index], column), chars[k]);
+            }
+        }
+        out.append(choice.Result());
+    }
+    return out;
+}
+
 } // namespace
 
 int MarkLevel(const QByteArray &sheet, int row, int column)
@@ -103,59 +141,13 @@ int MarkLevel(const QByteArray &sheet, int row, int column)
 QString DecodeVerticalField(const QByteArray &sheet, int firstRow, int lastRow, int firstColumn, int lastColumn,
                             int minimumLevel, const QString &values, double differenceValue)
 {
-    const qint64 size = sheet.size();
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(sheet.constData());
-    const QChar *chars = values.constData();
-    const qint64 outputs = OutputCount(firstColumn, lastColumn);
-    const qint64 step = firstColumn <= lastColumn ? 1 : -1;
-    const qint64 rowStep = firstRow <= lastRow ? 1 : -1;
-    const OffsetSpan rows = Span(firstRow, lastRow, 1, LastRow(size), values.size());
-
-    QString out;
-    out.reserve(outputs);
-    for (qint64 i = 0; i < outputs; ++i) {
-        const qint64 column = qint64(firstColumn) + step * i;
-        Choice choice(minimumLevel, differenceValue);
-        if (column >= 1 && column <= Columns) {
-            for (qint64 k = rows.kFirst; k <= rows.kLast; ++k) {
-                const qint64 index = ByteIndex(size, qint64(firstRow) + rowStep * k, column);
-                if (index >= 0)
-                    choice.Visit(LevelOf(bytes[index], column), chars[k]);
-            }
-        }
-        out.append(choice.Result());
-    }
-    return out;
+    return Decode(sheet, firstColumn, lastColumn, firstRow, lastRow, false, minimumLevel, values, differenceValue);
 }
 
 QString DecodeHorizontalField(const QByteArray &sheet, int firstRow, int lastRow, int firstColumn, int lastColumn,
                               int minimumLevel, const QString &values, double differenceValue)
 {
-    const qint64 size = sheet.size();
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(sheet.constData());
-    const QChar *chars = values.constData();
-    const qint64 outputs = OutputCount(firstRow, lastRow);
-    const qint64 step = firstRow <= lastRow ? 1 : -1;
-    const qint64 columnStep = firstColumn <= lastColumn ? 1 : -1;
-    const OffsetSpan columns = Span(firstColumn, lastColumn, 1, Columns, values.size());
-    const qint64 rowsInReply = LastRow(size);
-
-    QString out;
-    out.reserve(outputs);
-    for (qint64 i = 0; i < outputs; ++i) {
-        const qint64 row = qint64(firstRow) + step * i;
-        Choice choice(minimumLevel, differenceValue);
-        if (row >= 1 && row <= rowsInReply) {
-            for (qint64 k = columns.kFirst; k <= columns.kLast; ++k) {
-                const qint64 column = qint64(firstColumn) + columnStep * k;
-                const qint64 index = ByteIndex(size, row, column);
-                if (index >= 0)
-                    choice.Visit(LevelOf(bytes[index], column), chars[k]);
-            }
-        }
-        out.append(choice.Result());
-    }
-    return out;
+    return Decode(sheet, firstRow, lastRow, firstColumn, lastColumn, true, minimumLevel, values, differenceValue);
 }
 
 QString PadRight(const QString &text, qint64 length)
