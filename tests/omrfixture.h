@@ -136,6 +136,29 @@ struct OmrFixture {
     }
 };
 
+// Runs an action once, the first time ready() holds while messages are
+// handled (also inside the pumps of a batch sheet being decoded).
+class OnceWhen {
+public:
+    OnceWhen(std::function<bool()> ready, std::function<void()> action)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, ready, action] {
+            if (!m_done && ready()) {
+                m_done = true;
+                m_timer.stop();
+                action();
+            }
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_done; }
+
+private:
+    QTimer m_timer;
+    bool m_done = false;
+};
+
 // A definition with two vertical fields and one horizontal field, 10 rows.
 inline QByteArray sampleDefinition()
 {

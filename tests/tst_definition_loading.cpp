@@ -28,6 +28,17 @@ void connectFirst(OmrFixture &fx)
     QVERIFY(fx.form->receiveBuffer().isEmpty());
 }
 
+// Two definitions a.fmt and b.fmt; a.fmt chosen and its echo in.
+void chooseFirstOfTwo(OmrFixture &fx)
+{
+    fx.writeFile("Fmt/a.fmt", sampleDefinition());
+    fx.writeFile("Fmt/b.fmt", "20=20=3=D=B\r\n01=01=01=01=H=D=X=X=[B]\r\n");
+    QVERIFY(fx.start());
+    fx.choose("a.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.settle();
+}
+
 // A definition whose field line n (from 1) is 01=01=n=n, named [Fn].
 QByteArray fieldsDefinition(int count, const QByteArray &formName = "F")
 {
@@ -482,12 +493,9 @@ void TstDefinitionLoading::portCannotBeOpened()
 void TstDefinitionLoading::refusedWhileSheetOutstanding()
 {
     OmrFixture fx;
-    fx.writeFile("Fmt/a.fmt", sampleDefinition());
-    fx.writeFile("Fmt/b.fmt", "20=20=3=D=B\r\n01=01=01=01=H=D=X=X=[B]\r\n");
-    QVERIFY(fx.start());
-    fx.choose("a.fmt");
-    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
-    fx.settle();
+    chooseFirstOfTwo(fx);
+    if (QTest::currentTestFailed())
+        return;
     const FormDefinition::Definition def = FormDefinition::Parse(Ansi::decode(sampleDefinition()));
     fx.form->DosyaAd->setText("veri");
     fx.sim.SetSilent(true);
@@ -531,12 +539,9 @@ void TstDefinitionLoading::refusedWhileSheetOutstanding()
 void TstDefinitionLoading::refusedWhileSheetDecoded()
 {
     OmrFixture fx;
-    fx.writeFile("Fmt/a.fmt", sampleDefinition());
-    fx.writeFile("Fmt/b.fmt", "20=20=3=D=B\r\n01=01=01=01=H=D=X=X=[B]\r\n");
-    QVERIFY(fx.start());
-    fx.choose("a.fmt");
-    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
-    fx.settle();
+    chooseFirstOfTwo(fx);
+    if (QTest::currentTestFailed())
+        return;
     const FormDefinition::Definition def = FormDefinition::Parse(Ansi::decode(sampleDefinition()));
     fx.sim.QueueSheet(BuildSheet(def, { { 0, QStringLiteral("123") } }));
     fx.sim.QueueError('0');
@@ -544,21 +549,15 @@ void TstDefinitionLoading::refusedWhileSheetDecoded()
 
     // A timer of its own fires during the pumps of the decoding: a sheet was
     // asked for, none is awaited any more and its line is not added yet.
-    bool tried = false;
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, &probe, [&] {
-        if (!tried && fx.sim.SheetRequests() == 1 && !fx.form->sheetOutstanding() && fx.form->Memo3->toPlainText().isEmpty()
-            && fx.form->replyMode() == rmBatch) {
-            tried = true;
-            fx.choose("b.fmt");
-        }
-    });
-    probe.start();
+    OnceWhen probe(
+        [&] {
+            return fx.sim.SheetRequests() == 1 && !fx.form->sheetOutstanding() && fx.form->Memo3->toPlainText().isEmpty()
+                && fx.form->replyMode() == rmBatch;
+        },
+        [&] { fx.choose("b.fmt"); });
     fx.form->OKUMAClick();
     QTRY_COMPARE(fx.form->replyMode(), int(rmIdle));
-    probe.stop();
-    QVERIFY(tried);
+    QVERIFY(probe.done());
     QCOMPARE(fx.requests.size(), 1);
     QVERIFY(fx.requests.at(0).text.startsWith(QStringLiteral("Okunmakta olan bir form var")));
     QCOMPARE(fx.form->Memo3->toPlainText(), QStringLiteral("123     "));

@@ -657,21 +657,12 @@ void TstReading::singleSheetDuringBatch()
     // While a batch sheet is decoded: the batch stops after it and the single sheet follows.
     fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
     fx.sim.QueueSheet(sheet("789", "ABCD", "E"));
-    bool tried = false;
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, &probe, [&] {
-        if (!tried && fx.sim.SheetRequests() == 2 && !w->sheetOutstanding() && lines(w).size() == 1
-            && w->replyMode() == rmBatch) {
-            tried = true;
-            w->ekBirFormOku1Click();
-        }
-    });
-    probe.start();
+    OnceWhen probe(
+        [&] { return fx.sim.SheetRequests() == 2 && !w->sheetOutstanding() && lines(w).size() == 1 && w->replyMode() == rmBatch; },
+        [&] { w->ekBirFormOku1Click(); });
     w->OKUMAClick();
     QTRY_COMPARE(lines(w).size(), 3);
-    probe.stop();
-    QVERIFY(tried);
+    QVERIFY(probe.done());
     QCOMPARE(lines(w).at(1), QStringLiteral("456AB   ABCDE"));
     QCOMPARE(lines(w).at(2), QStringLiteral("789AB   ABCDE"));
     fx.settle(150);
