@@ -565,16 +565,8 @@ void TOmrOkuFrm::FormCreate()
 {
     const QString appDir = AppDirs::AppDir();
     // Folders and the port file; the rest of the program expects them.
-    const QString fmt = AppDirs::DefinitionFolder();
     AppDirs::DataFolder();
-    if (!fmt.isEmpty())
-        QDir::setCurrent(fmt);
-
-    FileListBox1->clear();
-    if (!fmt.isEmpty()) {
-        const QStringList files = QDir(fmt).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-        FileListBox1->addItems(files);
-    }
+    RefreshDefinitionFolder();
     ComboBox1->clear();
     for (int i = 0; i < FileListBox1->count(); ++i)
         ComboBox1->addItem(FileListBox1->item(i)->text());
@@ -600,6 +592,7 @@ void TOmrOkuFrm::FormCreate()
     ReplyMode = rmConsole;
 }
 
+// The definition folder becomes the current folder and its listing is read again.
 void TOmrOkuFrm::RefreshDefinitionFolder()
 {
     const QString fmt = AppDirs::DefinitionFolder();
