@@ -1,11 +1,7 @@
 #include "datafile.h"
 #include "ansi.h"
-#include "errors.h"
+#include "savefile.h"
 #include "strutils.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace DataFile {
 
@@ -20,45 +16,10 @@ QByteArray Encode(const QString &memoText)
         return QByteArray();
     QString t = memoText;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = t.split(u'\n');
-    QByteArray out;
-    out.reserve(t.size() + lines.size() + 2);
-    for (const QString &l : lines) {
-        out += Ansi::encode(l);
-        out += "\r\n";
-    }
-    return out;
+    return SaveFile::EncodeLines(t.split(u'\n'));
 }
 
-static EFCreateError createError(const QString &path, const QString &reason)
-{
-    return EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
-void Save(const QString &path, const QString &memoText)
-{
-    // Unbuffered: a buffered QSaveFile meets a failing write only in the
-    // flush of its commit, and commits the cut file all the same.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw createError(path, f.errorString());
-    const QByteArray bytes = Encode(memoText);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        // A short write is followed by one that fails and gives the reason.
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    if (done != bytes.size()) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        throw createError(path, reason);
-    }
-    if (!f.commit())
-        throw createError(path, f.errorString());
-}
+void Save(const QString &path, const QString &memoText) { SaveFile::Write(path, Encode(memoText)); }
 
 QStringList Load(const QString &path) { return StrUtils::SplitLines(Ansi::ReadFile(path)); }
 

@@ -2,6 +2,7 @@
 #include "appdir.h"
 #include "datafile.h"
 #include "dialogs.h"
+#include "savefile.h"
 #include "errors.h"
 #include "omrokufrm.h"
 
@@ -42,8 +43,7 @@ bool TOmrOkuFrm::SaveDataFile()
     const QString path = DataFilePath(name);
     try {
         if (!DataFile::IsBareName(name))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                    .arg(QDir::toNativeSeparators(path), QStringLiteral("Dosya adı klasör içeremez.")));
+            throw EFCreateError(SaveFile::CreateErrorText(path, QStringLiteral("Dosya adı klasör içeremez.")));
         bool written = false;
         if (!QFile::exists(path)
             || Dlg::WarningDialog(name + QStringLiteral(" İsimli dosya Mevcut\rMevcut Dosya İçerisindeki Bilgiler,\r"
