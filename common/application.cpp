@@ -2,10 +2,24 @@
 #include "dialogs.h"
 #include "errors.h"
 
+#include <QFont>
+
 TApplication::TApplication(int &argc, char **argv, const QString &title)
     : QApplication(argc, argv)
 {
     setApplicationName(title);
+    setFont(WindowFont());
+}
+
+QFont WindowFont()
+{
+#ifdef Q_OS_WIN
+    QFont f(QStringLiteral("MS Sans Serif"), 8);
+#else
+    QFont f(QStringLiteral("Liberation Sans"), 8);
+    f.setStyleHint(QFont::SansSerif);
+#endif
+    return f;
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -10,5 +10,9 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// The windows' font: 8-point MS Sans Serif, or on other systems a family of
+// the same metrics, which the windows' pixel sizes were made for.
+QFont WindowFont();
+
 // Handles pending window messages once.
 void ProcessMessages();
