@@ -34,4 +34,15 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+bool RunCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const EAppError &e) {
+        Dlg::ErrorBox(e.message());
+    }
+    return false;
+}
+
 void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <functional>
 
 // The application object: no exception ever leaves an event handler; a
 // failure that no command catches shows the error box and the program runs on.
@@ -13,6 +14,10 @@ public:
 // The windows' font: 8-point MS Sans Serif, or on other systems a family of
 // the same metrics, which the windows' pixel sizes were made for.
 QFont WindowFont();
+
+// Runs one command: a failure it raises ends it at the failing step and
+// shows the error box; the program runs on. True when it ran to its end.
+bool RunCommand(const std::function<void()> &command);
 
 // Handles pending window messages once.
 void ProcessMessages();

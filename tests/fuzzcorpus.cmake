@@ -1,9 +1,13 @@
 # The saved fuzzing corpora, replayed once per input without a fuzzing engine.
-foreach(omr_corpus_name formdefinition sheetdecoder)
+foreach(omr_corpus_name formdefinition sheetdecoder definitiontext)
   add_executable(fuzzcorpus_${omr_corpus_name}
     ${PROJECT_SOURCE_DIR}/fuzz/fuzz_${omr_corpus_name}.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/corpusrunner.cpp)
-  target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrreader)
+  if(omr_corpus_name STREQUAL "definitiontext")
+    target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrdesigner)
+  else()
+    target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrreader)
+  endif()
   add_test(NAME fuzzcorpus_${omr_corpus_name}
     COMMAND fuzzcorpus_${omr_corpus_name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${omr_corpus_name})
   set_tests_properties(fuzzcorpus_${omr_corpus_name} PROPERTIES TIMEOUT 600)

@@ -1,0 +1,400 @@
+#include "mainfrmu.h"
+#include "appdir.h"
+#include "application.h"
+#include "ansi.h"
+#include "errors.h"
+#include "savefile.h"
+#include "stringgrid.h"
+#include "strutils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace DefinitionText;
+
+TMainFrm *MainFrm = nullptr;
+
+static const QStringList OpenFilters{ QStringLiteral("FMT Dosyaları (*.fmt)"), QStringLiteral("TXT Dosyaları (*.txt)") };
+static const QStringList SaveFilters{ QStringLiteral("FMT dosyaları (*.FMT)"), QStringLiteral("TXT Dosyaları (*.txt)"),
+                                      QStringLiteral("Tüm Dosyalar (*.*)") };
+
+void TLinesMemo::SetLines(const QStringList &lines)
+{
+    m_lines = lines;
+    setPlainText(lines.join(u'\n'));
+}
+
+void TLinesMemo::Add(const QString &line)
+{
+    m_lines << line;
+    appendPlainText(line);
+}
+
+TMainFrm::TMainFrm(QWidget *parent)
+    : QWidget(parent)
+{
+    MainFrm = this;
+    setObjectName(QStringLiteral("MainFrm"));
+    buildWindow();
+    buildDialogs();
+    FormCreate();
+}
+
+TMainFrm::~TMainFrm()
+{
+    if (MainFrm == this)
+        MainFrm = nullptr;
+}
+
+static QToolButton *bigButton(QWidget *parent, const char *name, const QString &caption, QStyle::StandardPixmap icon,
+                              int x, int y, bool takesFocus)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+    b->setAutoRaise(!takesFocus);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setGeometry(x, y, 66, 66);
+    return b;
+}
+
+static QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+void TMainFrm::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Selvora FMT Hazırlama Programı"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(679, 397);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    // Behind the grid and the panel.
+    Memo2 = new TLinesMemo(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(1, 0, 600, 393);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setReadOnly(true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(2, 1, 607, 27);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    Label1 = label(Panel1, "Label1", QStringLiteral("Form Adı:"), 3, 7);
+    EdtFormAd = new QLineEdit(Panel1);
+    EdtFormAd->setObjectName(QStringLiteral("EdtFormAd"));
+    EdtFormAd->setGeometry(50, 3, 164, 21);
+    Label2 = label(Panel1, "Label2", QStringLiteral("TM Yeri:"), 224, 7);
+    EdtTMYer = new QComboBox(Panel1);
+    EdtTMYer->setObjectName(QStringLiteral("EdtTMYer"));
+    EdtTMYer->setEditable(true);
+    EdtTMYer->setCompleter(nullptr);
+    EdtTMYer->setInsertPolicy(QComboBox::NoInsert);
+    EdtTMYer->addItems({ QString(), SideLeft, SideRight });
+    EdtTMYer->setCurrentIndex(0);
+    EdtTMYer->setGeometry(270, 2, 82, 21);
+    Label3 = label(Panel1, "Label3", QStringLiteral("TM Sayısı:"), 369, 7);
+    EdtTMSayi = new QLineEdit(Panel1);
+    EdtTMSayi->setObjectName(QStringLiteral("EdtTMSayi"));
+    EdtTMSayi->setGeometry(420, 3, 38, 21);
+    Label4 = label(Panel1, "Label4", QStringLiteral("Sütun Sayısı:"), 493, 7);
+    EdtSutSayi = new QLineEdit(Panel1);
+    EdtSutSayi->setObjectName(QStringLiteral("EdtSutSayi"));
+    EdtSutSayi->setGeometry(558, 3, 38, 21);
+
+    RzStringGrid1 = new TRzStringGrid(this);
+    RzStringGrid1->setObjectName(QStringLiteral("RzStringGrid1"));
+    RzStringGrid1->setGeometry(0, 28, 609, 368);
+    RzStringGrid1->setRows(GridRows(1));
+    connect(RzStringGrid1, &TRzStringGrid::rowMoved, this, &TMainFrm::RzStringGrid1RowMoved);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto gridAction = [this](const char *name, const QString &caption, const QKeySequence &key) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        PopupMenu1->addAction(a);
+        RzStringGrid1->addAction(a);
+        return a;
+    };
+    SatrEkle1 = gridAction("SatrEkle1", QStringLiteral("Satır Ekle"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    SatrSil1 = gridAction("SatrSil1", QStringLiteral("Satır Sil"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    BilgileriKaydet1 = gridAction("BilgileriKaydet1", QStringLiteral("Bilgileri Kaydet"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(SatrEkle1, &QAction::triggered, this, &TMainFrm::SatrEkle1Click);
+    connect(SatrSil1, &QAction::triggered, this, &TMainFrm::SatrSil1Click);
+    connect(BilgileriKaydet1, &QAction::triggered, this, &TMainFrm::BilgileriKaydet1Click);
+    RzStringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RzStringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(RzStringGrid1->viewport()->mapToGlobal(pos)); });
+
+    SpeedButton1 = bigButton(this, "SpeedButton1", QStringLiteral("Yeni Form"), QStyle::SP_FileIcon, 612, 6, false);
+    SpeedButton2 = bigButton(this, "SpeedButton2", QStringLiteral("Tasarım"), QStyle::SP_FileDialogDetailedView, 612, 85, false);
+    SpeedButton3 = bigButton(this, "SpeedButton3", QStringLiteral("FMT Aç"), QStyle::SP_DialogOpenButton, 612, 164, false);
+    BitBtn1 = bigButton(this, "BitBtn1", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, 612, 243, true);
+    BitBtn2 = bigButton(this, "BitBtn2", QStringLiteral("Kapat"), QStyle::SP_DialogCloseButton, 612, 322, true);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TMainFrm::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TMainFrm::Button1Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TMainFrm::Button2Click);
+    connect(BitBtn1, &QToolButton::clicked, this, &TMainFrm::BitBtn1Click);
+    connect(BitBtn2, &QToolButton::clicked, this, &TMainFrm::BitBtn2Click);
+
+    Button1 = new QPushButton(QStringLiteral("Form Tasarla"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    connect(Button1, &QPushButton::clicked, this, &TMainFrm::Button1Click);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->hide();
+    Memo1 = new TLinesMemo(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->hide();
+
+    Memo2->lower();
+}
+
+// A typed name without an extension gets the one of the chosen filter.
+static void followFilterSuffix(QFileDialog *d, const QStringList &filters, const QStringList &suffixes)
+{
+    QObject::connect(d, &QFileDialog::filterSelected, d, [d, filters, suffixes](const QString &f) {
+        d->setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.constFirst()));
+    });
+}
+
+void TMainFrm::buildDialogs()
+{
+    OD = new QFileDialog(this);
+    OD->setObjectName(QStringLiteral("OD"));
+    OD->setOption(QFileDialog::DontUseNativeDialog);
+    OD->setAcceptMode(QFileDialog::AcceptOpen);
+    OD->setFileMode(QFileDialog::AnyFile);
+    OD->setNameFilters(OpenFilters);
+    OD->setDefaultSuffix(QStringLiteral("fmt"));
+    followFilterSuffix(OD, OpenFilters, { QStringLiteral("fmt"), QStringLiteral("txt") });
+
+    SD = new QFileDialog(this);
+    SD->setObjectName(QStringLiteral("SD"));
+    SD->setOption(QFileDialog::DontUseNativeDialog);
+    SD->setOption(QFileDialog::DontConfirmOverwrite);
+    SD->setAcceptMode(QFileDialog::AcceptSave);
+    SD->setFileMode(QFileDialog::AnyFile);
+    SD->setNameFilters(SaveFilters);
+    SD->setDefaultSuffix(QStringLiteral("FMT"));
+    followFilterSuffix(SD, SaveFilters, { QStringLiteral("FMT"), QStringLiteral("txt"), QStringLiteral("FMT") });
+}
+
+QString TMainFrm::DefinitionFolder() const
+{
+    const QString found = AppDirs::DefinitionFolder();
+    return found.isEmpty() ? AppDirs::AppDir() + QStringLiteral("fmt") : found;
+}
+
+void TMainFrm::FormCreate()
+{
+    RunCommand([] {
+        if (AppDirs::DefinitionFolder().isEmpty()) {
+            const QFileInfo app(AppDirs::AppDir());
+            throw EAppError(app.isDir() && !app.isWritable() ? QStringLiteral("File access denied")
+                                                             : QStringLiteral("I/O error"));
+        }
+    });
+    // The grid is set up also when the folder could not be made.
+    RzStringGrid1->setColWidths({ 10, 100, 48, 48, 48, 48, 48, 120, 65, 65 });
+    RzStringGrid1->gridModel()->setTitles({ QStringLiteral("•"), QStringLiteral("Alan Adı"), QStringLiteral("B Satır"),
+                                            QStringLiteral("S Satır"), QStringLiteral("B Sütun"),
+                                            QStringLiteral("S Sütun"), QStringLiteral("Dizilim"), QStringLiteral("Veri"),
+                                            QStringLiteral("Başlangıç"), QStringLiteral("Uzunluk") });
+}
+
+void TMainFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        // The design opens over the main window once it stands on the screen.
+        QTimer::singleShot(0, this, &TMainFrm::FormShow);
+    }
+}
+
+void TMainFrm::FormShow()
+{
+    if (Edit1->text().isEmpty())
+        return;
+    RunCommand([this] {
+        LoadFileIntoMemo(Edit1->text());
+        TextToGrid();
+        ComputeStarts();
+        Button1Click();
+    });
+}
+
+void TMainFrm::LoadFileIntoMemo(const QString &path) { Memo2->SetLines(StrUtils::SplitLines(Ansi::ReadFile(path))); }
+
+void TMainFrm::SaveLines(const QString &path, const QStringList &lines)
+{
+    SaveFile::Write(path, SaveFile::EncodeLines(lines));
+}
+
+HeaderEdits TMainFrm::HeaderEdits() const
+{
+    DefinitionText::HeaderEdits e;
+    e.TMSayi = EdtTMSayi->text();
+    e.SutSayi = EdtSutSayi->text();
+    e.TMYer = EdtTMYer->currentText();
+    e.FormAd = EdtFormAd->text();
+    return e;
+}
+
+void TMainFrm::setSideText(const QString &text)
+{
+    const int i = EdtTMYer->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        EdtTMYer->setCurrentIndex(i);
+    else
+        EdtTMYer->setEditText(text);
+}
+
+void TMainFrm::SetHeaderEdits(const DefinitionText::HeaderEdits &edits)
+{
+    EdtFormAd->setText(edits.FormAd);
+    EdtTMSayi->setText(edits.TMSayi);
+    EdtSutSayi->setText(edits.SutSayi);
+    setSideText(edits.TMYer);
+}
+
+void TMainFrm::TextToGrid()
+{
+    DefinitionText::HeaderEdits edits = HeaderEdits();
+    GridRows rows;
+    // What was filled before a failure is shown all the same.
+    struct Apply {
+        TMainFrm *w;
+        DefinitionText::HeaderEdits &e;
+        GridRows &r;
+        ~Apply()
+        {
+            w->SetHeaderEdits(e);
+            w->RzStringGrid1->setRows(r);
+        }
+    } apply{ this, edits, rows };
+    DefinitionText::TextToGrid(Memo2->Lines(), edits, rows);
+}
+
+void TMainFrm::ComputeStarts()
+{
+    GridRows rows = RzStringGrid1->rows();
+    struct Apply {
+        TRzStringGrid *g;
+        GridRows &r;
+        ~Apply() { g->setRows(r); }
+    } apply{ RzStringGrid1, rows };
+    DefinitionText::ComputeStarts(Memo2->Lines().size(), rows);
+}
+
+void TMainFrm::GridToText() { Memo2->SetLines(DefinitionText::GridToText(HeaderEdits(), RzStringGrid1->rows())); }
+
+void TMainFrm::Button2Click()
+{
+    OD->setDirectory(DefinitionFolder());
+    if (OD->exec() != QDialog::Accepted || OD->selectedFiles().isEmpty())
+        return;
+    const QString path = OD->selectedFiles().constFirst();
+    RunCommand([this, path] {
+        Memo2->Clear();
+        LoadFileIntoMemo(path);
+        TextToGrid();
+        ComputeStarts();
+    });
+}
+
+void TMainFrm::BitBtn1Click()
+{
+    GridToText();
+    SD->setDirectory(DefinitionFolder());
+    SD->selectNameFilter(SaveFilters.at(0));
+    SD->setDefaultSuffix(QStringLiteral("FMT"));
+    SD->selectFile(EdtFormAd->text());
+    if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
+        return;
+    const QString path = SD->selectedFiles().constFirst();
+    RunCommand([this, path] { SaveLines(path, Memo2->Lines()); });
+}
+
+void TMainFrm::SpeedButton1Click()
+{
+    RzStringGrid1->setRows(GridRows());
+    EdtTMSayi->clear();
+    Memo2->Clear();
+    Button1Click();
+}
+
+void TMainFrm::BitBtn2Click() { close(); }
+
+void TMainFrm::RzStringGrid1RowMoved(int, int)
+{
+    RunCommand([this] { ComputeStarts(); });
+}
+
+void TMainFrm::SatrEkle1Click()
+{
+    GridRows rows = RzStringGrid1->rows();
+    rows.append(GridRow());
+    RzStringGrid1->setRows(rows);
+}
+
+void TMainFrm::SatrSil1Click()
+{
+    GridRows rows = RzStringGrid1->rows();
+    if (rows.isEmpty())
+        return;
+    if (rows.size() == 1)
+        rows[0] = GridRow();
+    else
+        rows.removeAt(qBound(1, RzStringGrid1->Row(), int(rows.size())) - 1);
+    RzStringGrid1->setRows(rows);
+}
+
+void TMainFrm::BilgileriKaydet1Click()
+{
+    SD->setDirectory(DefinitionFolder());
+    SD->selectNameFilter(SaveFilters.at(1));
+    SD->setDefaultSuffix(QStringLiteral("txt"));
+    SD->selectFile(EdtFormAd->text() + QStringLiteral("_sbl"));
+    if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
+        return;
+    const QString path = SD->selectedFiles().constFirst();
+    Memo1->SetLines(SideFileLines(EdtFormAd->text(), RzStringGrid1->rows()));
+    RunCommand([this, path] { SaveLines(path, Memo1->Lines()); });
+}

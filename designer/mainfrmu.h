@@ -1,0 +1,107 @@
+#pragma once
+// Main window of the designer: the definition as text and as a grid, the
+// header edits, and the commands that open, save, design and close.
+#include "definitiontext.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QFrame;
+class TRzStringGrid;
+
+// A text box that keeps its text as a list of lines (an empty box has none,
+// unlike a box holding one empty line).
+class TLinesMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    const QStringList &Lines() const { return m_lines; }
+    void SetLines(const QStringList &lines);
+    void Clear() { SetLines(QStringList()); }
+    void Add(const QString &line);
+
+private:
+    QStringList m_lines;
+};
+
+class TMainFrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainFrm(QWidget *parent = nullptr);
+    ~TMainFrm() override;
+
+    // The definition folder, AppDir followed by "fmt" as found on disk.
+    QString DefinitionFolder() const;
+
+    // Conversions between the text buffer, the header edits and the grid.
+    void TextToGrid();
+    void ComputeStarts();
+    void GridToText();
+    DefinitionText::HeaderEdits HeaderEdits() const;
+    void SetHeaderEdits(const DefinitionText::HeaderEdits &edits);
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void Button2Click();
+    void BitBtn1Click();
+    void SpeedButton1Click();
+    void BitBtn2Click();
+    void Button1Click();
+    void RzStringGrid1RowMoved(int fromIndex, int toIndex);
+    void SatrEkle1Click();
+    void SatrSil1Click();
+    void BilgileriKaydet1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildDialogs();
+    void LoadFileIntoMemo(const QString &path);
+    void SaveLines(const QString &path, const QStringList &lines);
+    void setSideText(const QString &text);
+
+    bool m_shown = false;
+
+public:
+    // Controls (objectName as named here).
+    QToolButton *SpeedButton1 = nullptr; // "Yeni Form"
+    QToolButton *SpeedButton2 = nullptr; // "Tasarım"
+    QToolButton *SpeedButton3 = nullptr; // "FMT Aç"
+    QToolButton *BitBtn1 = nullptr;      // "Kaydet"
+    QToolButton *BitBtn2 = nullptr;      // "Kapat"
+    QPushButton *Button1 = nullptr;      // "Form Tasarla", hidden
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *EdtFormAd = nullptr;
+    QComboBox *EdtTMYer = nullptr;
+    QLineEdit *EdtTMSayi = nullptr;
+    QLineEdit *EdtSutSayi = nullptr;
+    TRzStringGrid *RzStringGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *SatrEkle1 = nullptr;
+    QAction *SatrSil1 = nullptr;
+    QAction *BilgileriKaydet1 = nullptr;
+    TLinesMemo *Memo2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    TLinesMemo *Memo1 = nullptr;
+    QFileDialog *OD = nullptr;
+    QFileDialog *SD = nullptr;
+};
+
+// The one main window of the running designer.
+extern TMainFrm *MainFrm;

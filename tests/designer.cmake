@@ -1,0 +1,2 @@
+omr_add_designer_test(tst_definitiontext tst_definitiontext.cpp)
+omr_add_designer_test(tst_designer_main tst_designer_main.cpp designerfixture.h)

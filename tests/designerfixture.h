@@ -1,0 +1,206 @@
+#pragma once
+// Runs the real designer main window in a program folder of its own. Message
+// boxes are recorded and answered; file dialogs are driven as an operator
+// drives them, by typing into them.
+#include "appdir.h"
+#include "application.h"
+#include "ansi.h"
+#include "dialogs.h"
+#include "frmyazdiru.h"
+#include "mainfrmu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// Keys through the window system, so they reach the focused control (and its shortcuts).
+inline void TypeText(QWindow *w, const QString &text)
+{
+    for (const QChar c : text) {
+        const QString t(c);
+        Qt::Key key = Qt::Key_unknown;
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, w, key, t, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, key, t, Qt::NoModifier);
+    }
+}
+
+// Runs action on the modal widget of the given objectName once it is shown.
+inline void WhenModal(const QString &name, std::function<void(QWidget *)> action, int timeoutMs = 4000)
+{
+    auto *t = new QTimer;
+    auto left = std::make_shared<int>(timeoutMs / 20);
+    QObject::connect(t, &QTimer::timeout, t, [t, name, action, left] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->objectName() == name && m->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            action(m);
+        } else if (--*left <= 0) {
+            t->stop();
+            t->deleteLater();
+            QWidget *m2 = QApplication::activeModalWidget();
+            qWarning("no modal window %s appeared (modal: %s)", qPrintable(name), m2 ? qPrintable(m2->objectName()) : "none");
+        }
+    });
+    t->start(20);
+}
+
+struct DesignerFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TMainFrm> form;
+    std::unique_ptr<TFrmYazdir> printForm;
+    QList<Dlg::Request> requests;
+    std::deque<Dlg::Answer> answers;
+
+    DesignerFixture()
+    {
+        Dlg::SetInterceptor([this](const Dlg::Request &r) {
+            requests << r;
+            if (!answers.empty()) {
+                Dlg::Answer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            return Dlg::Answer{};
+        });
+        AppDirs::SetAppDirForTesting(dir.path());
+    }
+
+    ~DesignerFixture()
+    {
+        form.reset();
+        printForm.reset();
+        Dlg::SetInterceptor(nullptr);
+        AppDirs::SetAppDirForTesting(QString());
+    }
+
+    QString path(const QString &rel) const { return dir.path() + u'/' + rel; }
+
+    void writeFile(const QString &rel, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
+        QFile f(path(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Lines as Windows-1254 bytes, each ended by CR LF.
+    static QByteArray fileBytes(const QStringList &lines)
+    {
+        QByteArray b;
+        for (const QString &l : lines)
+            b += Ansi::encode(l) + "\r\n";
+        return b;
+    }
+
+    QByteArray readFile(const QString &rel) const
+    {
+        QFile f(path(rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Creates and shows the main window as the program does, with an
+    // optional command-line argument.
+    bool start(const QString &argument = QString())
+    {
+        form = std::make_unique<TMainFrm>();
+        printForm = std::make_unique<TFrmYazdir>();
+        form->Edit1->setText(argument);
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+
+    QWindow *window() const { return form->windowHandle(); }
+
+    // A click of the left button through the window, at the middle of w.
+    void click(QWidget *w, QPoint at = QPoint(-1, -1)) const
+    {
+        if (at.x() < 0)
+            at = w->rect().center();
+        QWidget *top = w->window();
+        const QPoint p = w->mapTo(top, at);
+        QTest::mouseMove(top->windowHandle(), p);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    // Clicks a button that opens a file dialog, types the name and presses
+    // Enter (or Escape when name is null); inspect sees the dialog first.
+    void useFileDialog(QWidget *button, const QString &dialogName, const QString &name,
+                       std::function<void(QFileDialog *)> inspect = nullptr)
+    {
+        bool seen = false;
+        WhenModal(dialogName, [&](QWidget *m) {
+            seen = true;
+            auto *d = qobject_cast<QFileDialog *>(m);
+            if (inspect)
+                inspect(d);
+            QWindow *w = d->windowHandle();
+            if (name.isNull()) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                return;
+            }
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(w, Qt::Key_Backspace);
+            TypeText(w, name);
+            // The name completion's list, shown while typing, is closed first.
+            if (QWidget *popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        click(button);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Gives w the keyboard focus in its active window, as a click or Tab would.
+    static void focus(QWidget *w)
+    {
+        QWidget *top = w->window();
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w->hasFocus());
+    }
+
+    QList<Dlg::Request> errorBoxes() const
+    {
+        QList<Dlg::Request> out;
+        for (const Dlg::Request &r : requests)
+            if (r.kind == Dlg::Kind::ErrorBox)
+                out << r;
+        return out;
+    }
+
+    // Saves a picture of w for a person to look at, when OMR_SCREENSHOT_DIR is set.
+    static void screenshot(QWidget *w, const QString &name)
+    {
+        const QString d = qEnvironmentVariable("OMR_SCREENSHOT_DIR");
+        if (d.isEmpty())
+            return;
+        QDir().mkpath(d);
+        w->grab().save(d + u'/' + name + QStringLiteral(".png"));
+    }
+};
+
+// Designer tests run under the designer's application object.
+#define DESIGNER_TEST_MAIN(TestObject)                                          \
+    int main(int argc, char **argv)                                             \
+    {                                                                           \
+        TApplication app(argc, argv, QStringLiteral("Selvora FMT"));            \
+        TestObject tc;                                                          \
+        return QTest::qExec(&tc, argc, argv);                                   \
+    }

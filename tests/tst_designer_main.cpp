@@ -1,0 +1,507 @@
+// The designer's main window as an operator uses it: start-up, opening and
+// saving definitions through the file dialogs, the grid's row commands and
+// row moves, and the field side file.
+#include "designerfixture.h"
+#include "stringgrid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace DefinitionText;
+
+static const QString Header = QStringLiteral("60=48=3=T=ÖRNEK ŞIK");
+static const QString AdLine = QStringLiteral("01=29=05=19=H=D=ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ=X=[AD]");
+static const QString CevapLine = QStringLiteral("30=49=03=07=H=Y=ABCDE=X=[CEVAP]");
+static const QString NoLine = QStringLiteral("05=14=12=12=H=D=0123456789=X=[NO]");
+
+class TstDesignerMain : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startWithoutArgument();
+    void startWithArgument();
+    void startWithMissingFile();
+    void folderCannotBeCreated();
+    void openDefinition();
+    void openCancelledOrMissing();
+    void openBadNumberEmptiesEveryRow();
+    void saveRoundTrip();
+    void saveLosesWhatTheGridDoesNotCarry();
+    void saveCancelledStillRebuildsText();
+    void saveFailureKeepsOldFile_data();
+    void saveFailureKeepsOldFile();
+    void saveEmptyRowsAndOneDigitCounts();
+    void rowMoveByDragRecomputesStarts();
+    void addAndDeleteRowsWithShortcuts();
+    void deleteWithOneRow();
+    void sideFile();
+    void sideFileAfterMoveAndDelete();
+    void newFormEmptiesGridAndText();
+    void closeEndsProgram();
+
+private:
+    std::unique_ptr<DesignerFixture> fx;
+    void openFile(const QString &name);
+    QStringList column(int c) const;
+    void dragRow(int from, int to);
+};
+
+void TstDesignerMain::init()
+{
+    fx.reset(); // its end clears the message interceptor
+    fx = std::make_unique<DesignerFixture>();
+}
+
+QStringList TstDesignerMain::column(int c) const
+{
+    QStringList out;
+    for (const GridRow &r : fx->form->RzStringGrid1->rows())
+        out << r[c];
+    return out;
+}
+
+void TstDesignerMain::openFile(const QString &name) { fx->useFileDialog(fx->form->SpeedButton3, "OD", name); }
+
+// Drags field row from by its first cell onto field row to (grid row numbers).
+void TstDesignerMain::dragRow(int from, int to)
+{
+    TRzStringGrid *g = fx->form->RzStringGrid1;
+    QWindow *w = fx->window();
+    auto at = [g](int row) {
+        const QRect r = g->visualRect(g->model()->index(row - 1, ColHandle));
+        return g->viewport()->mapTo(g->window(), r.center());
+    };
+    QTest::mouseMove(w, at(from));
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at(from));
+    QTest::mouseMove(w, (at(from) + at(to)) / 2);
+    QTest::mouseMove(w, at(to));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at(to));
+}
+
+void TstDesignerMain::startWithoutArgument()
+{
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Selvora FMT Hazırlama Programı"));
+    QCOMPARE(w->size(), QSize(679, 397));
+    QCOMPARE(w->RzStringGrid1->RowCount(), 2);
+    QVERIFY(IsEmptyRow(w->RzStringGrid1->rows().at(0)));
+    const QStringList titles{ "•", "Alan Adı", "B Satır", "S Satır", "B Sütun", "S Sütun", "Dizilim", "Veri", "Başlangıç", "Uzunluk" };
+    const QList<int> widths{ 10, 100, 48, 48, 48, 48, 48, 120, 65, 65 };
+    for (int c = 0; c < ColumnCount; ++c) {
+        QCOMPARE(w->RzStringGrid1->model()->headerData(c, Qt::Horizontal).toString(), titles.at(c));
+        QCOMPARE(w->RzStringGrid1->columnWidth(c), widths.at(c));
+        // No title is cut.
+        QVERIFY2(w->RzStringGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(titles.at(c)) + 4 <= widths.at(c)
+                     || c == 0,
+                 qPrintable(titles.at(c)));
+    }
+    QVERIFY(w->EdtFormAd->text().isEmpty() && w->EdtTMSayi->text().isEmpty() && w->EdtSutSayi->text().isEmpty());
+    QCOMPARE(w->EdtTMYer->currentIndex(), 0);
+    QCOMPARE(w->EdtTMYer->currentText(), QString());
+    QVERIFY(QDir(fx->path("Fmt")).exists());
+    QVERIFY(fx->requests.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!w->Button1->isVisible() && !w->Edit1->isVisible() && !w->Memo1->isVisible());
+    QCOMPARE(w->SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w->SatrEkle1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    QCOMPARE(w->SatrSil1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QCOMPARE(w->BilgileriKaydet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QVERIFY(fx->printForm && !fx->printForm->isVisible());
+    DesignerFixture::screenshot(w, "designer-main-empty");
+}
+
+void TstDesignerMain::startWithArgument()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ Header, AdLine, CevapLine }));
+    QVERIFY(fx->start(fx->path("Fmt/ORNEK.fmt")));
+    TMainFrm *w = fx->form.get();
+    QTRY_COMPARE(column(ColName), (QStringList{ "AD", "CEVAP" }));
+    QCOMPARE(column(ColStart), (QStringList{ "1", "16" }));
+    QCOMPARE(column(ColLength), (QStringList{ "15", "20" }));
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignerMain::startWithMissingFile()
+{
+    QVERIFY(fx->start(fx->path("Fmt/YOK.fmt")));
+    QTRY_COMPARE(fx->errorBoxes().size(), 1);
+    const Dlg::Request r = fx->errorBoxes().at(0);
+    QCOMPARE(r.caption, QStringLiteral("Selvora FMT"));
+    QCOMPARE(r.icon, Dlg::Icon::Error);
+    QVERIFY2(r.text.startsWith(QStringLiteral("Cannot open file \"")) && r.text.endsWith(u'.'), qPrintable(r.text));
+    QCOMPARE(fx->form->RzStringGrid1->RowCount(), 2);
+    QVERIFY(fx->form->Memo2->Lines().isEmpty());
+    QVERIFY(fx->form->EdtFormAd->text().isEmpty());
+}
+
+void TstDesignerMain::folderCannotBeCreated()
+{
+    // A file where the folder should be.
+    fx->writeFile("Fmt", "x");
+    QVERIFY(fx->start());
+    QCOMPARE(fx->errorBoxes().size(), 1);
+    QCOMPARE(fx->errorBoxes().at(0).caption, QStringLiteral("Selvora FMT"));
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("I/O error."));
+    QCOMPARE(fx->form->RzStringGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Alan Adı"));
+    QCOMPARE(fx->form->RzStringGrid1->columnWidth(7), 120);
+}
+
+void TstDesignerMain::openDefinition()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ Header, AdLine, CevapLine }));
+    QVERIFY(fx->start());
+    QString folder;
+    QStringList filters;
+    fx->useFileDialog(fx->form->SpeedButton3, "OD", "ORNEK.fmt", [&](QFileDialog *d) {
+        folder = d->directory().absolutePath();
+        filters = d->nameFilters();
+    });
+    QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
+    QCOMPARE(filters, (QStringList{ "FMT Dosyaları (*.fmt)", "TXT Dosyaları (*.txt)" }));
+    TMainFrm *w = fx->form.get();
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
+    QCOMPARE(w->EdtTMSayi->text(), QStringLiteral("60"));
+    QCOMPARE(w->EdtSutSayi->text(), QStringLiteral("48"));
+    QCOMPARE(w->EdtTMYer->currentText(), QStringLiteral("SOLDA"));
+    QCOMPARE(column(ColName), (QStringList{ "AD", "CEVAP" }));
+    QCOMPARE(column(ColFirstRow), (QStringList{ "01", "30" }));
+    QCOMPARE(column(ColLastRow), (QStringList{ "29", "49" }));
+    QCOMPARE(column(ColFirstCol), (QStringList{ "05", "03" }));
+    QCOMPARE(column(ColLastCol), (QStringList{ "19", "07" }));
+    QCOMPARE(column(ColArrangement), (QStringList{ "D", "Y" }));
+    QCOMPARE(column(ColValues), (QStringList{ "ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ", "ABCDE" }));
+    QCOMPARE(column(ColStart), (QStringList{ "1", "16" }));
+    QCOMPARE(column(ColLength), (QStringList{ "15", "20" }));
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ Header, AdLine, CevapLine }));
+    QVERIFY(fx->requests.isEmpty());
+    DesignerFixture::screenshot(w, "designer-main-opened");
+}
+
+void TstDesignerMain::openCancelledOrMissing()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ Header, AdLine }));
+    QVERIFY(fx->start());
+    openFile("ORNEK.fmt");
+    TMainFrm *w = fx->form.get();
+    const GridRows before = w->RzStringGrid1->rows();
+
+    openFile(QString()); // Escape
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ Header, AdLine }));
+    QCOMPARE(w->RzStringGrid1->rows(), before);
+    QVERIFY(fx->requests.isEmpty());
+
+    openFile("YOK.fmt");
+    QCOMPARE(fx->errorBoxes().size(), 1);
+    QVERIFY2(fx->errorBoxes().at(0).text.startsWith(QStringLiteral("Cannot open file \"")), qPrintable(fx->errorBoxes().at(0).text));
+    QVERIFY(w->Memo2->Lines().isEmpty());
+    QCOMPARE(w->RzStringGrid1->rows(), before);
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
+}
+
+void TstDesignerMain::openBadNumberEmptiesEveryRow()
+{
+    fx->writeFile("Fmt/ESKI.fmt", DesignerFixture::fileBytes({ "60=48=3=D=ESKI", AdLine, CevapLine, NoLine, NoLine }));
+    fx->writeFile("Fmt/YENI.fmt", DesignerFixture::fileBytes({ "50=48=3=T=YENI", CevapLine, "5=14=12=12=H=D=0123456789=X=[NO]", AdLine }));
+    QVERIFY(fx->start());
+    openFile("ESKI.fmt");
+    openFile("YENI.fmt");
+    QCOMPARE(fx->errorBoxes().size(), 1);
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'4=' is not a valid integer value."));
+    QCOMPARE(fx->errorBoxes().at(0).caption, QStringLiteral("Selvora FMT"));
+    TMainFrm *w = fx->form.get();
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("YENI"));
+    QCOMPARE(w->RzStringGrid1->RowCount(), 4);
+    QCOMPARE(column(ColName), (QStringList{ "CEVAP", "NO", "" }));
+    QCOMPARE(column(ColLength), (QStringList{ "20", "", "" }));
+    // The starts are not computed.
+    QCOMPARE(column(ColStart), (QStringList{ "", "", "" }));
+    QVERIFY(IsEmptyRow(w->RzStringGrid1->rows().at(2)));
+}
+
+void TstDesignerMain::saveRoundTrip()
+{
+    const QByteArray original = DesignerFixture::fileBytes({ Header, AdLine, CevapLine, NoLine, "05=05=07=07=H=D=X=X=[Ğ]" });
+    fx->writeFile("Fmt/ORNEK.fmt", original);
+    QVERIFY(fx->start());
+    openFile("ORNEK.fmt");
+    QString proposed, folder, filter;
+    fx->useFileDialog(fx->form->BitBtn1, "SD", "KOPYA", [&](QFileDialog *d) {
+        proposed = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        folder = d->directory().absolutePath();
+        filter = d->selectedNameFilter();
+    });
+    QCOMPARE(proposed, QStringLiteral("ÖRNEK ŞIK"));
+    QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
+    QCOMPARE(filter, QStringLiteral("FMT dosyaları (*.FMT)"));
+    QCOMPARE(fx->readFile("Fmt/KOPYA.FMT"), original);
+    QVERIFY(fx->readFile("Fmt/KOPYA.FMT").contains("\xD6RNEK \xDEIK")); // Ö and Ş as single bytes
+    QVERIFY(fx->requests.isEmpty());
+
+    // Onto an existing file: replaced without a question.
+    fx->writeFile("Fmt/VAR.fmt", "eski");
+    fx->useFileDialog(fx->form->BitBtn1, "SD", "VAR.fmt");
+    QCOMPARE(fx->readFile("Fmt/VAR.fmt"), original);
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignerMain::saveLosesWhatTheGridDoesNotCarry()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=4=D=A", AdLine + "~21", NoLine + "=SABIT=5=S" }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    fx->useFileDialog(fx->form->BitBtn1, "SD", "B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine, NoLine }));
+}
+
+void TstDesignerMain::saveCancelledStillRebuildsText()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine + "~21" }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    const QStringList files = QDir(fx->path("Fmt")).entryList(QDir::Files);
+    fx->useFileDialog(fx->form->BitBtn1, "SD", QString());
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "60=48=3=D=A", AdLine }));
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), files);
+}
+
+void TstDesignerMain::saveFailureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("full disk") << "full";
+    QTest::newRow("missing folder") << "folder";
+}
+
+void TstDesignerMain::saveFailureKeepsOldFile()
+{
+    QFETCH(QString, how);
+    QStringList lines{ Header };
+    for (int i = 0; i < 200; ++i)
+        lines << NoLine;
+    fx->writeFile("Fmt/BUYUK.fmt", DesignerFixture::fileBytes(lines));
+    fx->writeFile("Fmt/ESKI.fmt", "eski icerik\r\n");
+    QVERIFY(fx->start());
+    openFile("BUYUK.fmt");
+    const QString target = how == u"full" ? QStringLiteral("ESKI.fmt") : QStringLiteral("YOK/X.fmt");
+    struct rlimit old {};
+    if (how == u"full") {
+        std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    WhenModal("SD", [&](QWidget *m) {
+        auto *d = qobject_cast<QFileDialog *>(m);
+        // A typed path is taken as typed.
+        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QDir(fx->path("Fmt")).absoluteFilePath(target));
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    });
+    fx->click(fx->form->BitBtn1);
+    QTRY_COMPARE(fx->errorBoxes().size(), 1);
+    if (how == u"full")
+        setrlimit(RLIMIT_FSIZE, &old);
+    const QString text = fx->errorBoxes().at(0).text;
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(text));
+    QVERIFY(text.endsWith(u'.'));
+    QCOMPARE(fx->readFile("Fmt/ESKI.fmt"), QByteArray("eski icerik\r\n"));
+    QCOMPARE(fx->form->Memo2->Lines(), lines);
+}
+
+void TstDesignerMain::saveEmptyRowsAndOneDigitCounts()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine, CevapLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    // An added row dragged to the top, another left at the end.
+    DesignerFixture::focus(w->RzStringGrid1);
+    QTest::keyClick(fx->window(), Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(fx->window(), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(w->RzStringGrid1->RowCount(), 5);
+    dragRow(3, 1);
+    QCOMPARE(column(ColName), (QStringList{ "", "AD", "CEVAP", "" }));
+    // Its missing length ends the recomputation of the starts.
+    QCOMPARE(fx->errorBoxes().size(), 1);
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'' is not a valid integer value."));
+
+    DesignerFixture::focus(w->EdtTMSayi);
+    w->EdtTMSayi->selectAll();
+    TypeText(fx->window(), "9");
+    DesignerFixture::focus(w->EdtSutSayi);
+    w->EdtSutSayi->selectAll();
+    TypeText(fx->window(), "8");
+    fx->useFileDialog(w->BitBtn1, "SD", "B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "09=08=3=D=A", AdLine, CevapLine }));
+
+    // The designer's own next open reads the header again.
+    openFile("B.fmt");
+    QCOMPARE(w->EdtTMSayi->text(), QStringLiteral("09"));
+    QCOMPARE(w->EdtSutSayi->text(), QStringLiteral("08"));
+    QCOMPARE(w->EdtTMYer->currentText(), QStringLiteral("SAĞDA"));
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("A"));
+
+    // A grid without any field saves its header alone.
+    w->SatrSil1Click();
+    w->SatrSil1Click();
+    fx->useFileDialog(w->BitBtn1, "SD", "C.fmt");
+    QCOMPARE(fx->readFile("Fmt/C.fmt"), DesignerFixture::fileBytes({ "09=08=3=D=A" }));
+}
+
+void TstDesignerMain::rowMoveByDragRecomputesStarts()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ Header, AdLine, CevapLine, NoLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    dragRow(2, 1);
+    QCOMPARE(column(ColName), (QStringList{ "CEVAP", "AD", "NO" }));
+    QCOMPARE(column(ColStart), (QStringList{ "1", "21", "36" }));
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ Header, AdLine, CevapLine, NoLine }));
+    dragRow(1, 3);
+    QCOMPARE(column(ColName), (QStringList{ "AD", "NO", "CEVAP" }));
+    QCOMPARE(column(ColStart), (QStringList{ "1", "16", "17" }));
+    // A press on another column selects, it does not move.
+    TRzStringGrid *g = fx->form->RzStringGrid1;
+    const QPoint a = g->viewport()->mapTo(fx->form.get(), g->visualRect(g->model()->index(0, ColName)).center());
+    const QPoint b = g->viewport()->mapTo(fx->form.get(), g->visualRect(g->model()->index(2, ColName)).center());
+    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(fx->window(), b);
+    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, b);
+    QCOMPARE(column(ColName), (QStringList{ "AD", "NO", "CEVAP" }));
+    fx->useFileDialog(fx->form->BitBtn1, "SD", "B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ Header, AdLine, NoLine, CevapLine }));
+}
+
+void TstDesignerMain::addAndDeleteRowsWithShortcuts()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ Header, AdLine, CevapLine, NoLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    TRzStringGrid *g = w->RzStringGrid1;
+    DesignerFixture::focus(g);
+    QTest::keyClick(fx->window(), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(g->RowCount(), 5);
+    QVERIFY(IsEmptyRow(g->rows().at(3)) && g->rows().at(3)[ColStart].isEmpty());
+
+    // The current row goes; the starts stay as they were.
+    fx->click(g->viewport(), g->visualRect(g->model()->index(1, ColName)).center());
+    QCOMPARE(g->Row(), 2);
+    DesignerFixture::focus(g);
+    QTest::keyClick(fx->window(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(column(ColName), (QStringList{ "AD", "NO", "" }));
+    QCOMPARE(column(ColStart), (QStringList{ "1", "36", "" }));
+    QCOMPARE(w->Memo2->Lines().size(), 4);
+
+    // Several rows selected: only the current one goes.
+    fx->click(g->viewport(), g->visualRect(g->model()->index(0, ColName)).center());
+    const QPoint last = g->viewport()->mapTo(w, g->visualRect(g->model()->index(2, ColName)).center());
+    QTest::mouseClick(fx->window(), Qt::LeftButton, Qt::ShiftModifier, last);
+    QCOMPARE(g->selectionModel()->selectedRows().size(), 3);
+    QTest::keyClick(fx->window(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(column(ColName), (QStringList{ "AD", "NO" }));
+
+    // The shortcuts act only while the grid has the focus.
+    DesignerFixture::focus(w->EdtFormAd);
+    QTest::keyClick(fx->window(), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(g->RowCount(), 3);
+
+    // The context menu carries the three items.
+    QCOMPARE(w->PopupMenu1->actions(), (QList<QAction *>{ w->SatrEkle1, w->SatrSil1, w->BilgileriKaydet1 }));
+    DesignerFixture::screenshot(w, "designer-main-rows");
+}
+
+void TstDesignerMain::deleteWithOneRow()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ Header, AdLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TRzStringGrid *g = fx->form->RzStringGrid1;
+    DesignerFixture::focus(g);
+    QTest::keyClick(fx->window(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(g->RowCount(), 2);
+    QVERIFY(IsEmptyRow(g->rows().at(0)));
+    QVERIFY(g->rows().at(0)[ColStart].isEmpty() && g->rows().at(0)[ColLength].isEmpty());
+}
+
+void TstDesignerMain::sideFile()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=ORNEK", AdLine, CevapLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    DesignerFixture::focus(fx->form->RzStringGrid1);
+    QString proposed, filter;
+    bool seen = false;
+    WhenModal("SD", [&](QWidget *m) {
+        seen = true;
+        auto *d = qobject_cast<QFileDialog *>(m);
+        proposed = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        filter = d->selectedNameFilter();
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    });
+    QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(seen);
+    QCOMPARE(proposed, QStringLiteral("ORNEK_sbl"));
+    QCOMPARE(filter, QStringLiteral("TXT Dosyaları (*.txt)"));
+    QCOMPARE(fx->readFile("Fmt/ORNEK_sbl.txt"), QByteArray("ORNEK\r\nAD:1-15\r\nCEVAP:16-20\r\n"));
+    QCOMPARE(fx->form->Memo1->Lines(), (QStringList{ "ORNEK", "AD:1-15", "CEVAP:16-20" }));
+
+    // Cancelled: nothing written, the line buffer untouched.
+    fx->form->Memo1->SetLines({ "x" });
+    DesignerFixture::focus(fx->form->RzStringGrid1);
+    WhenModal("SD", [](QWidget *m) { QTest::keyClick(m->windowHandle(), Qt::Key_Escape); });
+    QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(fx->form->Memo1->Lines(), QStringList{ "x" });
+}
+
+void TstDesignerMain::sideFileAfterMoveAndDelete()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=ŞEKİL", AdLine, CevapLine, NoLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    dragRow(3, 1);
+    TRzStringGrid *g = fx->form->RzStringGrid1;
+    fx->click(g->viewport(), g->visualRect(g->model()->index(1, ColName)).center());
+    DesignerFixture::focus(g);
+    QTest::keyClick(fx->window(), Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(fx->window(), Qt::Key_Insert, Qt::ControlModifier);
+    WhenModal("SD", [](QWidget *m) {
+        auto *d = qobject_cast<QFileDialog *>(m);
+        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("yan"));
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    });
+    QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(QFile::exists(fx->path("Fmt/yan.txt")));
+    // The starts as shown: the gap left by the deletion stays.
+    QCOMPARE(fx->readFile("Fmt/yan.txt"), Ansi::encode("ŞEKİL\r\nNO:1-1\r\nCEVAP:17-20\r\n:-\r\n"));
+}
+
+void TstDesignerMain::newFormEmptiesGridAndText()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    fx->click(w->SpeedButton1);
+    QCOMPARE(w->RzStringGrid1->RowCount(), 1);
+    QVERIFY(w->Memo2->Lines().isEmpty());
+}
+
+void TstDesignerMain::closeEndsProgram()
+{
+    QVERIFY(fx->start());
+    fx->click(fx->form->BitBtn2);
+    QTRY_VERIFY(!fx->form->isVisible());
+    QVERIFY(fx->requests.isEmpty());
+}
+
+DESIGNER_TEST_MAIN(TstDesignerMain)
+#include "tst_designer_main.moc"
