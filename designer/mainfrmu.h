@@ -2,6 +2,7 @@
 // Main window of the designer: the definition as text and as a grid, the
 // header edits, and the commands that open, save, design and close.
 #include "definitiontext.h"
+#include "designstate.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -75,6 +76,9 @@ private:
     bool m_shown = false;
 
 public:
+    // What the design surface, the row dialogs and the printing share.
+    TDesignState Design;
+
     // Controls (objectName as named here).
     QToolButton *SpeedButton1 = nullptr; // "Yeni Form"
     QToolButton *SpeedButton2 = nullptr; // "Tasarım"

@@ -1,0 +1,63 @@
+#include "designgeometry.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace DesignGeometry {
+
+int ClampRowLabel(int label, int tmCount) { return qBound(1, label, qMax(1, tmCount)); }
+
+int ClampColumnLabel(int label) { return qBound(1, label, Columns); }
+
+QRect SheetBounds(int tmCount) { return QRect(Pitch, 0, Columns * Pitch, qMax(1, tmCount) * Pitch); }
+
+QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft)
+{
+    const int ca = ColumnIndexOfLabel(colA, tmOnLeft);
+    const int cb = ColumnIndexOfLabel(colB, tmOnLeft);
+    const int top = qMin(rowA, rowB) - 1;
+    const int left = qMin(ca, cb);
+    return QRect(Pitch * (left + 1), Pitch * top, Pitch * (qAbs(ca - cb) + 1), Pitch * (qAbs(rowA - rowB) + 1));
+}
+
+QRect BubbleRect(int c, int r) { return QRect(Pitch * c + 2, Pitch * r + 2, 14, 14); }
+
+QRect PlacementOf(int tmBas, int tmBit, int sutunbas, int sutunBit, bool rowsBackward, bool columnsBackward,
+                  int tmCount, bool tmOnLeft)
+{
+    const int r = rowsBackward ? tmBit : tmBas;
+    const int c = columnsBackward ? sutunBit : sutunbas;
+    const int top = tmOnLeft ? (tmCount - r) * Pitch : (r - 1) * Pitch;
+    const int left = tmOnLeft ? c * Pitch : (51 - c) * Pitch;
+    return QRect(left, top, (qAbs(sutunbas - sutunBit) + 1) * Pitch, (qAbs(tmBas - tmBit) + 1) * Pitch);
+}
+
+FieldNumbers NumbersOf(const QRect &p, bool rowsBackward, bool columnsBackward, int tmCount, bool tmOnLeft)
+{
+    const int r1 = p.top() / Pitch + 1;
+    const int r2 = (p.top() + p.height()) / Pitch;
+    const int c1 = p.left() / Pitch;
+    const int c2 = (p.left() + p.width()) / Pitch - 1;
+    FieldNumbers n;
+    n.TmBas = rowsBackward ? r2 : r1;
+    n.TmBit = rowsBackward ? r1 : r2;
+    n.Sutunbas = columnsBackward ? c2 : c1;
+    n.SutunBit = columnsBackward ? c1 : c2;
+    if (tmOnLeft) {
+        n.TmBas = tmCount - n.TmBas + 1;
+        n.TmBit = tmCount - n.TmBit + 1;
+    } else {
+        n.Sutunbas = 51 - n.Sutunbas;
+        n.SutunBit = 51 - n.SutunBit;
+    }
+    return n;
+}
+
+QString DirectionFromPairs(int tmBas, int tmBit, int sutunbas, int sutunBit, bool tmOnLeft)
+{
+    const bool rowsForward = tmOnLeft ? tmBas >= tmBit : tmBas <= tmBit;
+    const bool columnsForward = tmOnLeft ? sutunbas <= sutunBit : sutunbas >= sutunBit;
+    return QString(rowsForward ? u'1' : u'2') + QString(columnsForward ? u'1' : u'2');
+}
+
+} // namespace DesignGeometry

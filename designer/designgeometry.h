@@ -1,0 +1,79 @@
+#pragma once
+// Geometry of the design surface: 17-pixel cells, 50 columns, one row per
+// timing mark, and the rounding rules every designer window uses.
+//
+// Where things sit. The scroll box is a QScrollArea whose content widget, the
+// sheet plane, carries the sheet picture, the template, the strips, the
+// selection rectangle, the field pictures and the field handle. Everything on
+// the plane is placed in plane coordinates, which do not change when the box
+// scrolls: a control at sheet row index r has top 17r, a field whose first
+// column index is c has left 17(c + 1) (column k from the left begins at 17k),
+// and the sheet picture lies at left 18, one pixel right of the fields. Where
+// a scroll box would give a top of "17r - scroll position" and read it back
+// as "top + scroll position", the plane gives 17r and reads 17r: the scroll
+// position only decides what is seen, and is snapped to a multiple of 17 on a
+// press. Mouse positions over the sheet picture are sheet coordinates
+// (plane minus the sheet's left of 18).
+#include <QPoint>
+#include <QRect>
+
+namespace DesignGeometry {
+
+constexpr int Pitch = 17;
+constexpr int Columns = 50;
+constexpr int TemplateRows = 70;  // rows of the drawing surfaces; later rows are not seen
+constexpr int SheetLeft = 18;     // the sheet picture's left on the plane
+constexpr int SheetWidth = 850;
+constexpr int SurfaceHeight = 1190;
+
+// a / 17 cut toward zero (as C++ divides).
+constexpr int Trunc(int a) { return a / Pitch; }
+
+// The whole number nearest to a / 17, for either sign (17 is odd: no halves).
+constexpr int Nearest(int a) { return a >= 0 ? (a + Pitch / 2) / Pitch : -((-a + Pitch / 2) / Pitch); }
+
+// a brought to the nearest multiple of 17.
+constexpr int SnapNearest(int a) { return Pitch * Nearest(a); }
+
+// The numbers shown to the operator for a sheet point: rows from 1 at the
+// top on both sides; columns from 1 at the timing-mark edge. Not clamped.
+constexpr int RowLabel(int sheetY) { return Trunc(sheetY) + 1; }
+constexpr int ColumnLabel(int sheetX, bool tmOnLeft) { return tmOnLeft ? Trunc(sheetX) + 1 : Columns - Trunc(sheetX); }
+
+// Column index (0 at the left) of a column label, and back.
+constexpr int ColumnIndexOfLabel(int label, bool tmOnLeft) { return tmOnLeft ? label - 1 : Columns - label; }
+constexpr int LabelOfColumnIndex(int index, bool tmOnLeft) { return tmOnLeft ? index + 1 : Columns - index; }
+
+// The rows and columns a field may take: rows 1 to the timing-mark count
+// (at least one row), columns 1 to 50.
+int ClampRowLabel(int label, int tmCount);
+int ClampColumnLabel(int label);
+
+// The sheet's cells on the plane, for the handle's limits.
+QRect SheetBounds(int tmCount);
+
+// The plane rectangle over the cells from one (row label, column label) to
+// the other, both included, whichever is first.
+QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft);
+
+// The bounding box of the bubble of cell (c, r) on a sheet or template picture.
+QRect BubbleRect(int c, int r);
+
+// A loaded field line's picture on the plane (numbers as in the line).
+QRect PlacementOf(int tmBas, int tmBit, int sutunbas, int sutunBit, bool rowsBackward, bool columnsBackward,
+                  int tmCount, bool tmOnLeft);
+
+// The four numbers a field picture's bounds give at the design close.
+struct FieldNumbers {
+    int TmBas = 0;
+    int TmBit = 0;
+    int Sutunbas = 0;
+    int SutunBit = 0;
+};
+FieldNumbers NumbersOf(const QRect &picture, bool rowsBackward, bool columnsBackward, int tmCount, bool tmOnLeft);
+
+// The reading direction of a line that carries none, from the order of its
+// pairs: "1" where a pair runs forward for the side of the marks, else "2".
+QString DirectionFromPairs(int tmBas, int tmBit, int sutunbas, int sutunBit, bool tmOnLeft);
+
+} // namespace DesignGeometry
