@@ -30,9 +30,16 @@ public:
     int ScrollPosition() const;
     void SetScrollPosition(int position);
 
+    // What the field picture routine reads from the row dialog.
+    struct RowValues {
+        int arrangement = 0; // index of the arrangement combo: 0 vertical, else horizontal
+        QString values;
+        QString firstRow, lastRow, firstColumn, lastColumn;
+    };
+
     // The field picture routine: makes or redraws the picture of field n
-    // from the row dialog's values (frmSatir must still hold them).
-    void Alanolustur(int n, const QString &caption, TFrmSatir *frmSatir);
+    // from the row dialog's values.
+    void Alanolustur(int n, const QString &caption, const RowValues &values);
 
     // Shows the strip of the side the state's TmOnLeft names.
     void ShowStrip();
@@ -57,6 +64,8 @@ public slots:
     void HafzadanYaptr1Click();
     // Printing.
     void Button1Click();
+    // The close: the pictures back into definition lines in the main window's text.
+    void FormClose();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -64,18 +73,22 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void reject() override;
 
-signals:
-    // The surface closes: the caller turns the pictures back into lines.
-    void formClose();
-
 private:
     void buildWindow();
     void layoutClient();
+    void updatePlaneSize();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void snapScroll();
+    void showSelection(const QRect &r);
+    void connectField(TFieldImage *image);
+    QPoint sheetPoint(const QPoint &planePoint) const;
 
     TDesignState &m_state;
     QScrollArea *m_windowScroll = nullptr;
     QWidget *m_client = nullptr;
     QPointer<TFieldImage> m_menuField; // the picture the field menu was opened on
+    bool m_selecting = false;
+    bool m_planeSizePending = false;
 
 public:
     // Components (objectName as named here).

@@ -1,2 +1,3 @@
 omr_add_designer_test(tst_definitiontext tst_definitiontext.cpp)
 omr_add_designer_test(tst_designer_main tst_designer_main.cpp designerfixture.h)
+omr_add_designer_test(tst_designgeometry tst_designgeometry.cpp)

@@ -1,0 +1,35 @@
+#pragma once
+// The pictures the design surface draws: the sheet's bubble grid, the red
+// template, the two timing-mark strips, and a field picture's characters.
+#include <QImage>
+#include <QString>
+
+namespace DesignPictures {
+
+// A picture of the sheet control's size (850 x 1190): pale green bubbles for
+// 50 columns and tmCount rows on white; rows past the picture are not seen.
+QImage SheetPicture(int tmCount, QSize size = QSize(850, 1190));
+
+// The template: 50 x 70 red bubbles on white (849 x 1189).
+QImage TemplatePicture(QSize size = QSize(849, 1189));
+
+// A timing-mark strip of 20 x 1190: 70 marks and their row numbers; on the
+// right strip the marks lie at its left edge, on the left strip at its right.
+QImage StripPicture(bool leftStrip);
+
+// What a field picture shows: the template from its top-left corner, then
+// the value characters, one per bubble, running down each column (vertical)
+// or along each row (horizontal), from the last character when reversed.
+struct FieldCharacters {
+    bool vertical = true;
+    int count = 0;       // columns (vertical) or rows (horizontal) of the field
+    QString values;
+    bool reversed = false;
+};
+void DrawField(QImage &surface, const QImage &templatePicture, const FieldCharacters &chars);
+
+// Where the character for column or row offset d and character offset i
+// has its top-left corner on the field picture.
+QPoint CharacterPosition(bool vertical, int d, int i);
+
+} // namespace DesignPictures
