@@ -3,7 +3,9 @@
 #include "designgeometry.h"
 #include "designlines.h"
 #include "designpictures.h"
+#include "frmyazdiru.h"
 #include "mainfrmu.h"
+#include "printcomposition.h"
 
 #include <QAction>
 #include <QApplication>
@@ -361,9 +363,9 @@ void TFrmDesign::Image1EndDock()
 {
     Label3->hide();
     // The finished rectangle and the row dialog name the same cells.
-    const int row = ClampRowLabel(LblSatir->text().toInt(), m_state.TmCount);
-    const int col = ClampColumnLabel(LblSutun->text().toInt());
-    showSelection(CellsRect(m_state.DownRow, m_state.DownCol, row, col, m_state.TmOnLeft));
+    m_releasedRow = ClampRowLabel(LblSatir->text().toInt(), m_state.TmCount);
+    m_releasedCol = ClampColumnLabel(LblSutun->text().toInt());
+    showSelection(CellsRect(m_state.DownRow, m_state.DownCol, m_releasedRow, m_releasedCol, m_state.TmOnLeft));
     m_state.NewField = true;
     m_state.PasteMode = false;
     m_state.FieldCount += 1;
@@ -506,8 +508,20 @@ void TFrmDesign::FormClose()
     MainFrm->Edit1->clear();
 }
 
-void TFrmDesign::FMTSatrOlutur1Click() {}
-void TFrmDesign::HafzayaKopyala1Click() {}
-void TFrmDesign::Popup1Popup() { HafzadanYaptr1->setEnabled(m_state.CopyAvailable); }
-void TFrmDesign::HafzadanYaptr1Click() {}
-void TFrmDesign::Button1Click() {}
+void TFrmDesign::Button1Click()
+{
+    SetScrollPosition(0);
+    QList<PrintComposition::PlacedField> fields;
+    for (int i = 1; i < m_state.RowTableSize(); ++i) {
+        TFieldImage *image = m_state.Image(i);
+        if (m_state.Row(i).Present() && image && image->HasSurface())
+            fields.append({ image->pos(), image->Surface() });
+    }
+    const TImage *strip = m_state.TmOnLeft ? Image5 : Image3;
+    Image6->Canvas() = PrintComposition::Compose(Image1->Surface(), strip->Surface(), m_state.TmOnLeft, fields);
+    Image6->Changed();
+    if (!FrmYazdir)
+        return;
+    FrmYazdir->QRImage1->Picture = Image6->Surface().copy();
+    FrmYazdir->QuickRep1->Print();
+}

@@ -37,6 +37,8 @@ public:
         QString firstRow, lastRow, firstColumn, lastColumn;
     };
 
+    static RowValues ValuesOf(const TFrmSatir &dialog);
+
     // The field picture routine: makes or redraws the picture of field n
     // from the row dialog's values.
     void Alanolustur(int n, const QString &caption, const RowValues &values);
@@ -82,11 +84,14 @@ private:
     void showSelection(const QRect &r);
     void connectField(TFieldImage *image);
     QPoint sheetPoint(const QPoint &planePoint) const;
+    TFieldImage *menuField() const;
 
     TDesignState &m_state;
     QScrollArea *m_windowScroll = nullptr;
     QWidget *m_client = nullptr;
     QPointer<TFieldImage> m_menuField; // the picture the field menu was opened on
+    int m_releasedRow = 0;              // the released cell of a new field, kept on the sheet
+    int m_releasedCol = 0;
     bool m_selecting = false;
     bool m_planeSizePending = false;
 

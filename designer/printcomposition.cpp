@@ -1,0 +1,42 @@
+#include "printcomposition.h"
+#include "designgeometry.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QPixmap>
+
+namespace PrintComposition {
+
+QImage Compose(const QImage &sheet, const QImage &strip, bool tmOnLeft, const QList<PlacedField> &fields)
+{
+    QImage out(Width, Height, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    QImage seeThrough = sheet.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < seeThrough.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(seeThrough.scanLine(y));
+        for (int x = 0; x < seeThrough.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                line[x] = 0;
+    }
+    const int pitch = DesignGeometry::Pitch;
+    if (tmOnLeft) {
+        p.drawImage(pitch, 0, seeThrough);
+        p.drawImage(0, 0, strip);
+    } else {
+        p.drawImage(0, 0, seeThrough);
+        p.drawImage(DesignGeometry::SheetWidth, 0, strip);
+    }
+    for (const PlacedField &f : fields)
+        p.drawImage(tmOnLeft ? f.position : f.position - QPoint(pitch, 0), f.surface);
+    return out;
+}
+
+QRectF PictureRectMm()
+{
+    const double margin = 5.0;
+    const double inset = 0.26;
+    return QRectF(margin + inset, margin + inset, 199.23, 286.81);
+}
+
+} // namespace PrintComposition
