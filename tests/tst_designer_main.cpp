@@ -120,13 +120,26 @@ void TstDesignerMain::startWithoutArgument()
 void TstDesignerMain::startWithArgument()
 {
     fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ Header, AdLine, CevapLine }));
+    // The design surface opens at once, over the main window.
+    QStringList gridWhileDesigning;
+    bool designed = false;
+    WhenModal("FrmDesign", [&](QWidget *m) {
+        designed = true;
+        for (const GridRow &r : fx->form->RzStringGrid1->rows())
+            gridWhileDesigning << r[ColStart];
+        m->close();
+    });
     QVERIFY(fx->start(fx->path("Fmt/ORNEK.fmt")));
     TMainFrm *w = fx->form.get();
+    QTRY_VERIFY(designed);
+    QCOMPARE(gridWhileDesigning, (QStringList{ "1", "16" }));
     QTRY_COMPARE(column(ColName), (QStringList{ "AD", "CEVAP" }));
     QCOMPARE(column(ColStart), (QStringList{ "1", "16" }));
     QCOMPARE(column(ColLength), (QStringList{ "15", "20" }));
     QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
     QVERIFY(fx->requests.isEmpty());
+    // The start-up file is opened once.
+    QVERIFY(w->Edit1->text().isEmpty());
 }
 
 void TstDesignerMain::startWithMissingFile()
@@ -490,8 +503,19 @@ void TstDesignerMain::newFormEmptiesGridAndText()
     QVERIFY(fx->start());
     openFile("A.fmt");
     TMainFrm *w = fx->form.get();
+    int rowsWhileAsking = -1;
+    bool textEmpty = false;
+    QString nameWhileAsking;
+    WhenModal("FrmilkSatir", [&](QWidget *m) {
+        rowsWhileAsking = w->RzStringGrid1->RowCount();
+        textEmpty = w->Memo2->Lines().isEmpty();
+        nameWhileAsking = w->EdtFormAd->text();
+        QMetaObject::invokeMethod(m->findChild<QPushButton *>(QStringLiteral("Button2")), "click");
+    });
     fx->click(w->SpeedButton1);
-    QCOMPARE(w->RzStringGrid1->RowCount(), 1);
+    QTRY_COMPARE(rowsWhileAsking, 1);
+    QVERIFY(textEmpty);
+    QCOMPARE(nameWhileAsking, QStringLiteral("ORNEK"));
     QVERIFY(w->Memo2->Lines().isEmpty());
 }
 
