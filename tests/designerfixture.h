@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <deque>
 #include <functional>
@@ -35,10 +36,12 @@ inline void TypeText(QWindow *w, const QString &text)
     }
 }
 
-// Runs action on the modal widget of the given objectName once it is shown.
-inline void WhenModal(const QString &name, std::function<void(QWidget *)> action, int timeoutMs = 4000)
+// Runs action on the modal widget of the given objectName once it is shown;
+// gives up after timeoutMs, or when owner (if any) ends first.
+inline void WhenModal(const QString &name, std::function<void(QWidget *)> action, int timeoutMs = 4000,
+                      QObject *owner = nullptr)
 {
-    auto *t = new QTimer;
+    auto *t = new QTimer(owner);
     auto left = std::make_shared<int>(timeoutMs / 20);
     QObject::connect(t, &QTimer::timeout, t, [t, name, action, left] {
         QWidget *m = QApplication::activeModalWidget();

@@ -3,10 +3,12 @@
 // shown, and worked with the mouse through its window; the row dialog is
 // answered as an operator answers it.
 #include "designerfixture.h"
+#include "designgeometry.h"
 #include "frmdesignu.h"
 #include "frmsatiru.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,25 +23,16 @@ struct RowAnswer {
     QStringList numbers;  // first row, last row, first column, last column
 };
 
-struct SurfaceFixture {
-    TDesignState state;
-    std::unique_ptr<TFrmDesign> surface;
-
-    bool open(int tmCount, bool tmOnLeft)
-    {
-        state.StartRun();
-        state.TmCount = tmCount;
-        state.TmOnLeft = tmOnLeft;
-        surface = std::make_unique<TFrmDesign>(state);
-        surface->show();
-        return QTest::qWaitForWindowExposed(surface.get());
-    }
+// Hands on a shown design surface: mouse steps through its window.
+struct SurfaceHands {
+    TFrmDesign *surface = nullptr;
+    const TDesignState &designState() const { return surface->State(); }
 
     QWindow *window() const { return surface->windowHandle(); }
 
     // A sheet point as a point of the surface's window.
-    QPoint onWindow(const QPoint &sheet) const { return surface->Image1->mapTo(surface.get(), sheet); }
-    QPoint onWindow(QWidget *w, const QPoint &local) const { return w->mapTo(surface.get(), local); }
+    QPoint onWindow(const QPoint &sheet) const { return surface->Image1->mapTo(surface, sheet); }
+    QPoint onWindow(QWidget *w, const QPoint &local) const { return w->mapTo(surface, local); }
 
     void move(const QPoint &sheet) const { QTest::mouseMove(window(), onWindow(sheet)); }
     void press(const QPoint &sheet, Qt::MouseButton b = Qt::LeftButton) const
@@ -74,7 +67,7 @@ struct SurfaceFixture {
     }
 
     // Draws a rectangle from one sheet point to another and answers its row dialog.
-    void draw(const QPoint &from, const QPoint &to, RowAnswer &a)
+    void draw(const QPoint &from, const QPoint &to, RowAnswer &a) const
     {
         move(from);
         press(from);
@@ -82,15 +75,67 @@ struct SurfaceFixture {
         move(to);
         answerRowDialog(a);
         release(to);
-        QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == surface.get());
+        QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == surface);
     }
 
     // The sheet point in the middle of the cell with the given row and column labels.
     QPoint cell(int row, int column) const
     {
-        const int c = DesignGeometry::ColumnIndexOfLabel(column, state.TmOnLeft);
+        const int c = DesignGeometry::ColumnIndexOfLabel(column, designState().TmOnLeft);
         return QPoint(17 * c + 8, 17 * (row - 1) + 8);
     }
 
-    TFieldImage *field(int n) const { return state.Image(n); }
+    TFieldImage *field(int n) const { return designState().Image(n); }
+
+    // A left click on a field picture, which selects it.
+    void clickField(TFieldImage *f) const
+    {
+        const QPoint p = onWindow(f, QPoint(8, 8));
+        QTest::mouseMove(window(), p);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    // A right press on a widget of the surface, then action while its menu is open.
+    void withMenu(QWidget *w, const QPoint &local, QMenu *menu, std::function<void()> action) const
+    {
+        bool done = false;
+        auto *t = new QTimer;
+        QObject::connect(t, &QTimer::timeout, t, [t, menu, action, &done] {
+            if (!menu->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            menu->close();
+            action();
+            done = true;
+        });
+        t->start(20);
+        const QPoint p = onWindow(w, local);
+        QTest::mouseMove(window(), p);
+        QTest::mousePress(window(), Qt::RightButton, Qt::NoModifier, p);
+        QTRY_VERIFY(done);
+        QTest::mouseRelease(window(), Qt::RightButton, Qt::NoModifier, p);
+    }
+};
+
+struct SurfaceFixture : SurfaceHands {
+    TDesignState state;
+    std::unique_ptr<TFrmDesign> owned;
+
+    bool open(int tmCount, bool tmOnLeft)
+    {
+        state.StartRun();
+        state.TmCount = tmCount;
+        state.TmOnLeft = tmOnLeft;
+        owned = std::make_unique<TFrmDesign>(state);
+        surface = owned.get();
+        surface->show();
+        return QTest::qWaitForWindowExposed(surface);
+    }
+
+    void closeSurface()
+    {
+        owned.reset();
+        surface = nullptr;
+    }
 };

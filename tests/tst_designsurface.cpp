@@ -55,7 +55,7 @@ void TstDesignSurface::drawField(int row1, int col1, int row2, int col2, const Q
 void TstDesignSurface::window()
 {
     QVERIFY(fx->open(60, true));
-    TFrmDesign *s = fx->surface.get();
+    TFrmDesign *s = fx->surface;
     QCOMPARE(s->windowTitle(), QStringLiteral("FMT Dizayn"));
     QVERIFY(s->windowState() & Qt::WindowMaximized);
     QCOMPARE(s->kutu->width(), 908);
@@ -126,7 +126,7 @@ void TstDesignSurface::pressSnapsTheScroll()
     QCOMPARE(fx->surface->ScrollPosition(), snapped);
     RowAnswer cancel;
     cancel.cancel = true;
-    SurfaceFixture::answerRowDialog(cancel);
+    SurfaceHands::answerRowDialog(cancel);
     fx->release(p);
     QTRY_VERIFY(!cancel.numbers.isEmpty());
 
@@ -144,7 +144,7 @@ void TstDesignSurface::pressSnapsTheScroll()
 void TstDesignSurface::selectionRectangleDuringDrag()
 {
     QVERIFY(fx->open(60, true));
-    TFrmDesign *s = fx->surface.get();
+    TFrmDesign *s = fx->surface;
     const QPoint from = fx->cell(3, 5);
     fx->move(from);
     fx->press(from);
@@ -162,7 +162,7 @@ void TstDesignSurface::selectionRectangleDuringDrag()
     DesignerFixture::screenshot(s, "surface-selecting");
     RowAnswer a;
     a.cancel = true;
-    SurfaceFixture::answerRowDialog(a);
+    SurfaceHands::answerRowDialog(a);
     fx->release(to);
     QTRY_VERIFY(!a.numbers.isEmpty());
     QVERIFY(!s->Label3->isVisible());
@@ -269,7 +269,7 @@ void TstDesignSurface::fieldPictureShowsItsCharacters()
         }
     }
     QCOMPARE(QColor(img.pixel(2, 9)), QColor(Qt::red)); // the first bubble's left edge
-    DesignerFixture::screenshot(fx->surface.get(), "surface-one-field");
+    DesignerFixture::screenshot(fx->surface, "surface-one-field");
 }
 
 void TstDesignSurface::reversedCharacters()
@@ -307,9 +307,9 @@ void TstDesignSurface::clickSelectsAndDeleteRemoves()
     QCOMPARE(fx->surface->FHandler->geometry(), f->geometry().adjusted(-5, -5, 5, 5));
     QCOMPARE(fx->surface->bevel1->geometry(), f->geometry());
     QVERIFY(!fx->surface->bevel1->isVisible());
-    DesignerFixture::screenshot(fx->surface.get(), "surface-selected");
+    DesignerFixture::screenshot(fx->surface, "surface-selected");
 
-    DesignerFixture::focus(fx->surface.get());
+    DesignerFixture::focus(fx->surface);
     QTest::keyClick(fx->window(), Qt::Key_Delete);
     QVERIFY(!fx->field(1));
     QVERIFY(!fx->state.Row(1).Present());
@@ -423,7 +423,7 @@ void TstDesignSurface::renderedSheet()
     QApplication::processEvents();
     const QImage shot = fx->surface->Plane->grab().toImage();
     shot.save(QDir::tempPath() + (left ? "/surface-left.png" : "/surface-right.png"));
-    DesignerFixture::screenshot(fx->surface.get(), left ? "surface-left" : "surface-right");
+    DesignerFixture::screenshot(fx->surface, left ? "surface-left" : "surface-right");
     const QColor green(192, 220, 192);
     // Bubble boxes of the sheet at plane x 18 + 17c + 2 .. 18 + 17c + 15: the outline's
     // leftmost and topmost pixels pale green, the centre white.
@@ -466,8 +466,8 @@ void TstDesignSurface::manyFieldsGrowTheTables()
         QCOMPARE(fx->state.Row(n).AlanAd, QStringLiteral("F%1").arg(n));
     }
     // A closed surface's pictures are never reached again.
-    fx->surface.reset();
-    QVERIFY(!fx->field(1));
+    fx->closeSurface();
+    QVERIFY(!fx->state.Image(1));
     QVERIFY(!fx->state.SelectedField);
     fx->state.StartRun();
     QCOMPARE(fx->state.FieldImages.size(), 0);

@@ -1,0 +1,448 @@
+// Whole design runs through the main window: a new form from "Yeni Form",
+// definitions opened, designed and saved again, fields moved and resized
+// with the handle, edited, copied and pasted, and the row dialog's checks.
+#include "controlhandler.h"
+#include "frmilksatiru.h"
+#include "stringgrid.h"
+#include "surfacefixture.h"
+
+using namespace DefinitionText;
+
+class TstDesignRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void newFormFromYeniForm();
+    void newFormCancelled();
+    void openDesignSaveGivesBackTheFile_data();
+    void openDesignSaveGivesBackTheFile();
+    void closedLinesCarryTheirDirection();
+    void fieldMovedAndResizedIsSavedWithNewNumbers();
+    void editAnExistingField();
+    void cancelledEditKeepsThePicture();
+    void copyAndPaste_data();
+    void copyAndPaste();
+    void cancelledPasteLeavesNoRow();
+    void sizeTestMessage();
+    void separatorsRefused();
+    void loadedFieldIsClampedAtTheSheetBottom();
+    void conversionErrorStopsTheRun();
+    void cancelledNewFieldUsesUpANumber();
+    void moreThanFiftyFields();
+
+private:
+    std::unique_ptr<DesignerFixture> fx;
+    // Clicks "Tasarım", runs work on the surface it opens, then closes it by its close box.
+    void design(std::function<void(SurfaceHands &)> work);
+    void open(const QString &name) { fx->useFileDialog(fx->form->SpeedButton3, "OD", name); }
+    void save(const QString &name) { fx->useFileDialog(fx->form->BitBtn1, "SD", name); }
+};
+
+void TstDesignRun::init()
+{
+    fx.reset();
+    fx = std::make_unique<DesignerFixture>();
+    QVERIFY(fx->start());
+}
+
+void TstDesignRun::design(std::function<void(SurfaceHands &)> work)
+{
+    bool done = false;
+    WhenModal("FrmDesign", [&](QWidget *m) {
+        SurfaceHands hands{ static_cast<TFrmDesign *>(m) };
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        work(hands);
+        done = true;
+        m->close();
+    });
+    fx->click(fx->form->SpeedButton2);
+    QTRY_VERIFY(done);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TstDesignRun::newFormFromYeniForm()
+{
+    TMainFrm *w = fx->form.get();
+    QString caption;
+    QSize sheet, strip;
+    bool designed = false;
+    WhenModal("FrmilkSatir", [&](QWidget *m) {
+        auto *d = static_cast<TFrmilkSatir *>(m);
+        DesignerFixture::focus(d->EdtFormAd);
+        TypeText(d->windowHandle(), QStringLiteral("ÖĞRENCİ"));
+        WhenModal("FrmDesign", [&](QWidget *sm) {
+            SurfaceHands s{ static_cast<TFrmDesign *>(sm) };
+            QVERIFY(QTest::qWaitForWindowExposed(sm));
+            caption = sm->windowTitle();
+            sheet = s.surface->Image1->size();
+            strip = s.surface->Image5->size();
+            RowAnswer no{ QStringLiteral("NO"), QStringLiteral("0123456789") };
+            s.draw(s.cell(1, 1), s.cell(10, 1), no);
+            RowAnswer ad{ QStringLiteral("AD"), QStringLiteral("ABC"), 1 };
+            s.draw(s.cell(12, 3), s.cell(12, 5), ad);
+            designed = true;
+            sm->close();
+        });
+        d->Button1->click();
+    });
+    fx->click(w->SpeedButton1);
+    QTRY_VERIFY(designed);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(caption, QStringLiteral("SELVORA FORM TANIM  -  ÖĞRENCİ"));
+    QCOMPARE(sheet.height(), 64 * 17);
+    QCOMPARE(strip.height(), 60 * 17);
+    // The grid shows the new form with its starts.
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖĞRENCİ"));
+    QCOMPARE(w->EdtTMSayi->text(), QStringLiteral("60"));
+    QCOMPARE(w->EdtTMYer->currentText(), QStringLiteral("SOLDA"));
+    QCOMPARE(w->RzStringGrid1->RowCount(), 3);
+    QCOMPARE(w->RzStringGrid1->rows().at(1)[ColStart], QStringLiteral("2"));
+    save(QString());
+    save("YENI");
+    QCOMPARE(fx->readFile("Fmt/YENI.FMT"),
+             DesignerFixture::fileBytes({ "60=48=3=T=ÖĞRENCİ", "60=51=01=01=H=D=0123456789=X=[NO]",
+                                          "49=49=03=05=H=Y=ABC=X=[AD]" }));
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignRun::newFormCancelled()
+{
+    WhenModal("FrmilkSatir", [](QWidget *m) { static_cast<TFrmilkSatir *>(m)->Button2->click(); });
+    fx->click(fx->form->SpeedButton1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(fx->form->RzStringGrid1->RowCount(), 1);
+    QVERIFY(fx->form->Memo2->Lines().isEmpty());
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignRun::openDesignSaveGivesBackTheFile_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("marks on the right")
+        << QStringList{ "30=48=3=D=ÖRNEK", "01=29=01=10=H=D=ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ=X=[ADI SOYADI]",
+                        "01=10=12=17=H=D=0123456789=X=[NO]", "01=25=27=31=H=Y=ABCDE=X=[CEVAP]" };
+    QTest::newRow("marks on the left")
+        << QStringList{ "60=48=3=T=SOL", "60=51=01=01=H=D=0123456789=X=[NO]", "49=49=03=05=H=Y=ABC=X=[AD]" };
+    QTest::newRow("reversed fields")
+        << QStringList{ "40=48=3=D=TERS", "10=01=05=05=H=D=9876543210=X=[YUKARI]", "03=03=05=09=H=Y=ABCDE=X=[SOLA]",
+                        "09=05=12=15=H=Y=ABCD=X=[IKISI]" };
+    QTest::newRow("reversed, marks on the left")
+        << QStringList{ "40=48=3=T=TERS", "31=40=05=05=H=D=9876543210=X=[YUKARI]", "03=03=09=05=H=Y=ABCDE=X=[SAGA]" };
+    QTest::newRow("X values") << QStringList{ "30=48=3=D=X", "05=05=07=07=H=D=X=X=[T]", "05=07=09=09=H=D=ABX=X=[U]",
+                                              "10=12=09=09=H=D=XYZ=X=[V]" };
+    QTest::newRow("header only") << QStringList{ "30=48=3=D=BOS" };
+}
+
+void TstDesignRun::openDesignSaveGivesBackTheFile()
+{
+    QFETCH(QStringList, lines);
+    const QByteArray bytes = DesignerFixture::fileBytes(lines);
+    fx->writeFile("Fmt/A.fmt", bytes);
+    open("A.fmt");
+    design([&](SurfaceHands &s) { QCOMPARE(s.designState().FieldCount, lines.size() - 1); });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), bytes);
+    // And once more, from what the designer saved.
+    open("B.fmt");
+    design([](SurfaceHands &) {});
+    save("C.fmt");
+    QCOMPARE(fx->readFile("Fmt/C.fmt"), bytes);
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignRun::closedLinesCarryTheirDirection()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "40=48=3=D=A", "10=01=05=05=H=D=9876543210=X=[UP]" }));
+    open("A.fmt");
+    design([](SurfaceHands &) {});
+    // Straight after the close the text still holds the direction; the grid drops it.
+    // (The next run starts from the grid, so it is read from the pairs again.)
+    QCOMPARE(fx->form->RzStringGrid1->rows().at(0)[ColName], QStringLiteral("UP"));
+}
+
+void TstDesignRun::fieldMovedAndResizedIsSavedWithNewNumbers()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "02=03=10=09=H=D=AB=X=[F]" }));
+    open("A.fmt");
+    design([](SurfaceHands &s) {
+        TFieldImage *f = s.field(1);
+        QVERIFY(f);
+        QCOMPARE(f->geometry(), QRect(17 * 41, 17, 34, 34));
+        s.clickField(f);
+        TControlHandler *h = s.surface->FHandler;
+        // One cell right and one down by the frame's top edge.
+        QPoint grip = s.onWindow(h, QPoint(20, 2));
+        QTest::mouseMove(s.window(), grip);
+        QTest::mousePress(s.window(), Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(s.window(), grip + QPoint(17, 17));
+        QTest::mouseRelease(s.window(), Qt::LeftButton, Qt::NoModifier, grip + QPoint(17, 17));
+        // One cell longer at the bottom-right corner.
+        grip = s.onWindow(h, QPoint(h->width() - 2, h->height() - 2));
+        QTest::mouseMove(s.window(), grip);
+        QTest::mousePress(s.window(), Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(s.window(), grip + QPoint(0, 17));
+        QTest::mouseRelease(s.window(), Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 17));
+        QCOMPARE(f->geometry(), QRect(17 * 42, 34, 34, 51));
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "03=05=09=08=H=D=AB=X=[F]" }));
+}
+
+void TstDesignRun::editAnExistingField()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "02=04=10=10=H=D=ABC=X=[F]",
+                                                            "06=06=10=12=H=Y=XYZ=X=[G]" }));
+    open("A.fmt");
+    QImage otherBefore, otherAfter, before, after;
+    design([&](SurfaceHands &s) {
+        TFieldImage *f = s.field(1);
+        otherBefore = s.field(2)->Surface();
+        before = f->Surface();
+        RowAnswer a{ QStringLiteral("YENİ AD"), QStringLiteral("ÇĞŞ") };
+        SurfaceHands::answerRowDialog(a);
+        s.withMenu(f, QPoint(8, 8), s.surface->Menupop, [&] { s.surface->FMTSatrOlutur1->trigger(); });
+        QTRY_VERIFY(!a.numbers.isEmpty());
+        // Rows from the top, columns from the marks.
+        QCOMPARE(a.numbers, (QStringList{ "02", "04", "10", "10" }));
+        after = f->Surface();
+        otherAfter = s.field(2)->Surface();
+        QCOMPARE(f->geometry(), QRect(17 * 41, 17, 17, 51));
+    });
+    QVERIFY(before != after);
+    QCOMPARE(otherBefore, otherAfter);
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "02=04=10=10=H=D=ÇĞŞ=X=[YENİ AD]",
+                                                                     "06=06=10=12=H=Y=XYZ=X=[G]" }));
+}
+
+void TstDesignRun::cancelledEditKeepsThePicture()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "02=04=10=10=H=D=ABC=X=[F]" }));
+    open("A.fmt");
+    design([&](SurfaceHands &s) {
+        TFieldImage *f = s.field(1);
+        const QImage before = f->Surface();
+        RowAnswer a;
+        a.cancel = true;
+        SurfaceHands::answerRowDialog(a);
+        s.withMenu(f, QPoint(8, 8), s.surface->Menupop, [&] { s.surface->FMTSatrOlutur1->trigger(); });
+        QTRY_VERIFY(!a.numbers.isEmpty());
+        QCOMPARE(f->Surface(), before);
+        QCOMPARE(s.field(1), f);
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "02=04=10=10=H=D=ABC=X=[F]" }));
+}
+
+void TstDesignRun::copyAndPaste_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QStringList>("pastedNumbers");
+    QTest::addColumn<QSize>("pastedSize");
+    QTest::addColumn<QString>("pastedLine");
+    // A 3-row, 2-column field copied (the handle's size, 44 x 61), pasted at sheet point (88, 326).
+    // The numbers are the dialog's; the picture covers what they name.
+    QTest::newRow("marks on the right") << false << QStringList{ "20", "22", "45", "46" } << QSize(34, 51)
+                                        << "20=22=46=45=H=D=ABC=X=[P]";
+    QTest::newRow("marks on the left") << true << QStringList{ "20", "22", "05", "07" } << QSize(51, 51)
+                                       << "41=39=05=07=H=D=ABC=X=[P]";
+}
+
+void TstDesignRun::copyAndPaste()
+{
+    QFETCH(bool, left);
+    QFETCH(QStringList, pastedNumbers);
+    QFETCH(QSize, pastedSize);
+    QFETCH(QString, pastedLine);
+    const QString header = left ? "60=48=3=T=A" : "60=48=3=D=A";
+    const QString line = left ? "60=58=01=02=H=D=ABC=X=[F]" : "01=03=02=01=H=D=ABC=X=[F]";
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ header, line }));
+    open("A.fmt");
+    design([&](SurfaceHands &s) {
+        TFieldImage *f = s.field(1);
+        QCOMPARE(f->size(), QSize(34, 51));
+        const QPoint at(17 * 5 + 3, 17 * 19 + 3);
+        // Before a copy the paste is disabled.
+        bool enabled = true;
+        s.withMenu(s.surface->Image1, at, s.surface->Popup1, [&] { enabled = s.surface->HafzadanYaptr1->isEnabled(); });
+        QVERIFY(!enabled);
+        s.withMenu(f, QPoint(8, 8), s.surface->Menupop, [&] { s.surface->HafzayaKopyala1->trigger(); });
+        QVERIFY(s.designState().CopyAvailable);
+        QCOMPARE(s.designState().CopyWidth, 44);
+        QCOMPARE(s.designState().CopyHeight, 61);
+        RowAnswer p{ QStringLiteral("P"), QStringLiteral("ABC") };
+        SurfaceHands::answerRowDialog(p);
+        s.withMenu(s.surface->Image1, at, s.surface->Popup1, [&] {
+            enabled = s.surface->HafzadanYaptr1->isEnabled();
+            s.surface->HafzadanYaptr1->trigger();
+        });
+        QVERIFY(enabled);
+        QTRY_VERIFY(!p.numbers.isEmpty());
+        QCOMPARE(p.numbers, pastedNumbers);
+        QCOMPARE(s.designState().FieldCount, 2);
+        TFieldImage *pasted = s.field(2);
+        QVERIFY(pasted);
+        QCOMPARE(pasted->size(), pastedSize);
+        QCOMPARE(pasted->y(), 17 * 19);
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ header, line, pastedLine }));
+}
+
+void TstDesignRun::cancelledPasteLeavesNoRow()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", "01=03=02=01=H=D=ABC=X=[F]" }));
+    open("A.fmt");
+    design([&](SurfaceHands &s) {
+        s.withMenu(s.field(1), QPoint(8, 8), s.surface->Menupop, [&] { s.surface->HafzayaKopyala1->trigger(); });
+        RowAnswer p;
+        p.cancel = true;
+        SurfaceHands::answerRowDialog(p);
+        s.withMenu(s.surface->Image1, QPoint(100, 300), s.surface->Popup1, [&] { s.surface->HafzadanYaptr1->trigger(); });
+        QTRY_VERIFY(!p.numbers.isEmpty());
+        QVERIFY(!s.field(2));
+        QVERIFY(!s.designState().RowIfAny(2)->Present());
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", "01=03=02=01=H=D=ABC=X=[F]" }));
+}
+
+void TstDesignRun::sizeTestMessage()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A" }));
+    open("A.fmt");
+    design([&](SurfaceHands &s) {
+        bool answered = false;
+        bool stayedOpen = false;
+        WhenModal("FrmSatir", [&](QWidget *m) {
+            auto *d = static_cast<TFrmSatir *>(m);
+            d->cmbduzen->setCurrentIndex(0);
+            d->cmbveriler->setEditText(QStringLiteral("0123456789"));
+            d->EdtAlanAd->setText(QStringLiteral("N"));
+            d->Devam->click();
+            // The dialog stays open with the message shown.
+            stayedOpen = d->isVisible();
+            d->cmbveriler->setEditText(QStringLiteral("ABCDE"));
+            d->Devam->click();
+            answered = true;
+        });
+        s.move(s.cell(5, 20));
+        s.press(s.cell(5, 20));
+        s.move(s.cell(9, 20));
+        s.release(s.cell(9, 20));
+        QTRY_VERIFY(answered);
+        QVERIFY(stayedOpen);
+        QVERIFY(s.field(1));
+    });
+    QCOMPARE(fx->requests.size(), 1);
+    QCOMPARE(fx->requests.at(0).kind, Dlg::Kind::Message);
+    QCOMPARE(fx->requests.at(0).caption, QStringLiteral("Selvora FMT"));
+    QCOMPARE(fx->requests.at(0).text,
+             QStringLiteral("Hatalı Veri Seçimi Yaptınız\rGirilecek Veri Uzunluğu:5\rGirilen Veri Uzunluğu:10"));
+}
+
+void TstDesignRun::separatorsRefused()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A" }));
+    open("A.fmt");
+    design([&](SurfaceHands &s) {
+        bool answered = false;
+        bool stayedOpen = false;
+        WhenModal("FrmSatir", [&](QWidget *m) {
+            auto *d = static_cast<TFrmSatir *>(m);
+            d->cmbveriler->setEditText(QStringLiteral("A"));
+            d->EdtAlanAd->setText(QStringLiteral("A=B"));
+            d->Devam->click();
+            stayedOpen = d->isVisible();
+            d->EdtAlanAd->setText(QStringLiteral("AB"));
+            d->Devam->click();
+            answered = true;
+        });
+        s.move(s.cell(5, 20));
+        s.press(s.cell(5, 20));
+        s.release(s.cell(5, 20));
+        QTRY_VERIFY(answered);
+        QVERIFY(stayedOpen);
+    });
+    QCOMPARE(fx->requests.size(), 1);
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", "05=05=20=20=H=Y=A=X=[AB]" }));
+}
+
+void TstDesignRun::loadedFieldIsClampedAtTheSheetBottom()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "28=33=05=05=H=D=ABCDEF=X=[F]" }));
+    open("A.fmt");
+    design([](SurfaceHands &s) {
+        TFieldImage *f = s.field(1);
+        QVERIFY(f);
+        QCOMPARE(f->geometry().top(), 27 * 17);
+        QCOMPARE(f->geometry().bottom() + 1, 30 * 17);
+        QCOMPARE(s.surface->Image1->height(), 30 * 17 + 2);
+        QCOMPARE(s.surface->Image3->height(), 30 * 17 + 2);
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "28=30=05=05=H=D=ABCDEF=X=[F]" }));
+}
+
+void TstDesignRun::conversionErrorStopsTheRun()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+    open("A.fmt");
+    const GridRows before = fx->form->RzStringGrid1->rows();
+    bool shown = false;
+    QObject watch; // ends the watch with this test
+    WhenModal("FrmDesign", [&](QWidget *m) {
+        shown = true;
+        m->close();
+    }, 4000, &watch);
+    fx->click(fx->form->SpeedButton2);
+    QTRY_COMPARE(fx->errorBoxes().size(), 1);
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'aa' is not a valid integer value."));
+    QTest::qWait(100);
+    QVERIFY(!shown);
+    QCOMPARE(fx->form->RzStringGrid1->rows(), before);
+    // What the run had made of the text stays.
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+}
+
+void TstDesignRun::cancelledNewFieldUsesUpANumber()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", "01=01=01=01=H=D=X=X=[F]" }));
+    open("A.fmt");
+    design([](SurfaceHands &s) {
+        RowAnswer cancel;
+        cancel.cancel = true;
+        s.draw(s.cell(10, 10), s.cell(10, 10), cancel);
+        RowAnswer g{ QStringLiteral("G"), QStringLiteral("Y") };
+        s.draw(s.cell(12, 10), s.cell(12, 10), g);
+        QCOMPARE(s.designState().FieldCount, 3);
+        QVERIFY(!s.field(2));
+        QVERIFY(s.field(3));
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"),
+             DesignerFixture::fileBytes({ "60=48=3=D=A", "01=01=01=01=H=D=X=X=[F]", "12=12=10=10=H=D=Y=X=[G]" }));
+}
+
+void TstDesignRun::moreThanFiftyFields()
+{
+    QStringList lines{ "70=48=3=D=COK" };
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("%1=%1=%2=%2=H=D=X=X=[F%3]")
+                     .arg(1 + i % 70, 2, 10, QLatin1Char('0'))
+                     .arg(1 + 2 * (i / 70), 2, 10, QLatin1Char('0'))
+                     .arg(i + 1);
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes(lines));
+    open("A.fmt");
+    design([](SurfaceHands &s) {
+        QCOMPARE(s.designState().FieldCount, 60);
+        for (int n = 1; n <= 60; ++n)
+            QVERIFY(s.field(n));
+    });
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes(lines));
+}
+
+DESIGNER_TEST_MAIN(TstDesignRun)
+#include "tst_designrun.moc"
