@@ -1,0 +1,148 @@
+#include "frmilksatiru.h"
+
+#include "definitiontext.h"
+#include "designgeometry.h"
+#include "frmdesignu.h"
+#include "mainfrmu.h"
+#include "strutils.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+constexpr int ClientWidth = 323;
+constexpr int ClientHeight = 83;
+constexpr int EditHeight = 21;
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, const QString &text, const QRect &bounds)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(bounds);
+    return e;
+}
+
+// Neither button is pressed by Enter.
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setGeometry(x, y, 75, 25);
+    return b;
+}
+
+void setHeight(TImage *image, int height)
+{
+    if (!image)
+        return;
+    QRect r = image->Bounds();
+    r.setHeight(height);
+    image->SetBounds(r);
+}
+
+} // namespace
+
+TFrmilkSatir::TFrmilkSatir(TDesignState &state, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("FrmilkSatir"));
+    setWindowTitle(QStringLiteral("FMT İlk Satır Ayarları"));
+    setFixedSize(ClientWidth, ClientHeight);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    buildWindow();
+}
+
+// Controls are made in tab order.
+void TFrmilkSatir::buildWindow()
+{
+    Label1 = label(this, "Label1", QStringLiteral("Satır Sayısı:"), 8, 36);
+    edttmsay = edit(this, "edttmsay", QStringLiteral("60"), QRect(78, 32, 33, EditHeight));
+    Label2 = label(this, "Label2", QStringLiteral("Sütun Sayısı:"), 8, 62);
+    edtsutunsay = edit(this, "edtsutunsay", QStringLiteral("48"), QRect(78, 58, 33, EditHeight));
+
+    Label3 = label(this, "Label3", QStringLiteral("TM Çizgileri:"), 132, 38);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({ QStringLiteral("SAĞDA"), QStringLiteral("SOLDA") });
+    ComboBox1->setCurrentIndex(1);
+    ComboBox1->setGeometry(132, 55, 85, EditHeight);
+
+    Button1 = button(this, "Button1", QStringLiteral("Devam"), 240, 6);
+    Button2 = button(this, "Button2", QStringLiteral("Vazgeç"), 240, 36);
+
+    Label4 = label(this, "Label4", QStringLiteral("Form Adı:"), 8, 10);
+    EdtFormAd = edit(this, "EdtFormAd", QString(), QRect(60, 6, 171, EditHeight));
+
+    QWidget *order[] = { edttmsay, edtsutunsay, ComboBox1, Button1, Button2, EdtFormAd };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(Button1, &QPushButton::clicked, this, &TFrmilkSatir::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFrmilkSatir::Button2Click);
+}
+
+void TFrmilkSatir::Button1Click()
+{
+    using DesignGeometry::Pitch;
+    if (MainFrm)
+        MainFrm->EdtFormAd->setText(EdtFormAd->text());
+    // A typed side is the right one unless it reads as "SOLDA".
+    const DefinitionText::HeaderEdits header{ edttmsay->text(), edtsutunsay->text(), ComboBox1->currentText(),
+                                              EdtFormAd->text() };
+    m_state.TmOnLeft = header.TMYer == DefinitionText::SideLeft;
+    m_state.TmCount = StrUtils::StrToIntDef(edttmsay->text(), 0);
+
+    m_designing = true;
+    const auto designed = qScopeGuard([this] { m_designing = false; });
+    // The surface's creation draws TmCount rows and the strip of the TmOnLeft side.
+    auto design = std::make_unique<TFrmDesign>(m_state, this);
+    design->setWindowTitle(QStringLiteral("SELVORA FORM TANIM  -  ") + EdtFormAd->text());
+    // The header the grid would write: the side letter as TmOnLeft, a
+    // one-digit count with a leading "0", so that the counts are the first
+    // two characters and the side letter the ninth, as both programs read them.
+    m_state.Row(0).TmBas = DefinitionText::HeaderLine(header);
+    setHeight(design->Image1, (m_state.TmCount + 4) * Pitch);
+    setHeight(design->Image3, m_state.TmCount * Pitch);
+    setHeight(design->Image5, m_state.TmCount * Pitch);
+    design->exec();
+    design.reset();
+    QDialog::done(QDialog::Accepted);
+}
+
+void TFrmilkSatir::Button2Click() { QDialog::done(QDialog::Rejected); }
+
+void TFrmilkSatir::reject() {}
+
+void TFrmilkSatir::closeEvent(QCloseEvent *event)
+{
+    if (m_designing) {
+        event->ignore();
+        return;
+    }
+    Button2Click();
+    event->accept();
+}

@@ -1,0 +1,1 @@
+omr_add_designer_test(tst_rowdialogs tst_rowdialogs.cpp designerfixture.h)
