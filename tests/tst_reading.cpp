@@ -28,6 +28,8 @@ const QString kNoFileName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı G
 const QString kNoDefinition = QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
                                              "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz.");
 const QString kTrayEmpty = QStringLiteral("Tepside Kağıt Yok");
+// The timing-mark count of kDefinition, 10 rows.
+const QByteArray kTellRows = QByteArray::fromHex("4F02010A00");
 
 FormDefinition::Definition parse(const QByteArray &file) { return FormDefinition::Parse(Ansi::decode(file)); }
 
@@ -715,7 +717,8 @@ void TstReading::connectCheckNotTakenAsSheet_data()
 }
 
 // The request has to open the port first: the check's "B1" is the check's,
-// the sheet is read as it came.
+// the reader of this new connection is told the rows, and the sheet is read
+// as it came.
 void TstReading::connectCheckNotTakenAsSheet()
 {
     QFETCH(bool, batch);
@@ -738,11 +741,11 @@ void TstReading::connectCheckNotTakenAsSheet()
     if (batch) {
         QTRY_COMPARE(w->replyMode(), int(rmIdle));
         QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
-        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + reads(2));
+        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(2));
     } else {
         fx.settle(200);
         QVERIFY(fx.requests.isEmpty());
-        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + reads(1));
+        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(1));
     }
     QCOMPARE(lines(w).size(), 1);
 }

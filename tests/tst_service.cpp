@@ -132,7 +132,8 @@ void TstService::unlockReadsParameters()
         QCOMPARE(fx.requests.at(1).caption, QStringLiteral("Hata"));
 
     QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet2);
-    QCOMPARE(edits(fx), expected);
+    // A port opened by the unlock: the read-out follows the check's reply.
+    QTRY_COMPARE(edits(fx), expected);
     QVERIFY(consoleText(fx).isEmpty());
     QCOMPARE(fx.form->replyMode(), int(rmConsole));
     QCOMPARE(fx.sim.Commands(), commands);
@@ -597,7 +598,8 @@ void TstService::maintenance()
         QVERIFY(fx.form->PopupMenu2->actions().contains(a));
         a->trigger();
     }
-    QCOMPARE(fx.form->replyMode(), mode);
+    // A port opened first: the command follows the check's reply.
+    QTRY_COMPARE(fx.form->replyMode(), mode);
     QTRY_COMPARE(fx.requests.size(), 1);
     QCOMPARE(int(fx.requests.at(0).kind), kind);
     QCOMPARE(fx.requests.at(0).caption, caption);

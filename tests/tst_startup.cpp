@@ -28,6 +28,8 @@ private slots:
     void windowMap();
     void ruler();
     void functionKeysFromAnyControl();
+    void refusedKeyShowsItsMessageOnce_data();
+    void refusedKeyShowsItsMessageOnce();
     void realProgramStartsInItsFolder();
 };
 
@@ -193,6 +195,45 @@ void TstStartup::functionKeysFromAnyControl()
     QTest::keyClicks(w->Memo3, "ab");
     QTest::keyClick(w->Memo3, Qt::Key_Return);
     QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("ab"));
+}
+
+void TstStartup::refusedKeyShowsItsMessageOnce_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("withName");
+    QTest::addColumn<QString>("message");
+    const QString noName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz.");
+    const QString noDefinition = QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
+                                                "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz.");
+    for (const char *control : { "DosyaAd", "Memo3", "Formad", "DBGrid2" }) {
+        QTest::addRow("%s, no file name", control) << control << false << noName;
+        QTest::addRow("%s, no definition", control) << control << true << noDefinition;
+    }
+}
+
+// F2 in a control that has no use for it, refused: the real message box
+// comes once, also after it closed and the key went on to the control.
+void TstStartup::refusedKeyShowsItsMessageOnce()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, withName);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    fx.writeFile("Port.txt", "x\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    if (withName)
+        w->DosyaAd->setText(QStringLiteral("veri"));
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    auto *target = w->findChild<QWidget *>(control);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    RealMessageBoxes boxes(fx);
+    QTest::keyClick(w->windowHandle(), Qt::Key_F2);
+    QTRY_VERIFY(!boxes.texts.isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(boxes.texts, QStringList{ message });
 }
 
 void TstStartup::realProgramStartsInItsFolder()
