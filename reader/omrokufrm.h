@@ -172,6 +172,7 @@ private:
     QStringList ConsoleLines() const;
 
     // Reading helpers.
+    void NoFileNameWarning();
     bool SheetRequestChecks();
     void SendTmCount();
     void SendSheetRequest(int mode);

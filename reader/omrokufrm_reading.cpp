@@ -19,12 +19,17 @@
 static const QString kDurdur = QStringLiteral("DURDUR");
 static const QString kFormOku = QStringLiteral("Form Oku");
 
+void TOmrOkuFrm::NoFileNameWarning()
+{
+    Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                    QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
+                    Dlg::Icon::Information, Dlg::Ok);
+}
+
 bool TOmrOkuFrm::SheetRequestChecks()
 {
     if (DosyaAd->text().isEmpty()) {
-        Dlg::MessageBox(QStringLiteral("Uyarı!"),
-                        QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
-                        Dlg::Icon::Information, Dlg::Ok);
+        NoFileNameWarning();
         return false;
     }
     if (TMemFmt_->RecordCount() == 0) {
