@@ -605,6 +605,7 @@ void TOmrOkuFrm::RefreshDefinitionFolder()
     const QString fmt = AppDirs::DefinitionFolder();
     if (fmt.isEmpty())
         return;
+    m_definitionFolder = fmt;
     QDir::setCurrent(fmt);
     FileListBox1->clear();
     FileListBox1->addItems(QDir(fmt).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));

@@ -261,6 +261,8 @@ public:
 
 private:
     bool StopRequested = false;
+    // The definition folder as found on disk (its letter case included).
+    QString m_definitionFolder;
     // The key event the window handed on to the focused control itself.
     const QEvent *m_forwardedKey = nullptr;
 };

@@ -24,7 +24,7 @@ void TOmrOkuFrm::ComboBox1CloseUp()
         return;
     if (FileListBox1->count() == 0) {
         Dlg::ShowMessage(QStringLiteral("FMT Klasöründe tanım dosyası yok\rLütfen FMT dosyalarınızı aşağıdaki klasöre taşıyın\r")
-                         + QDir::toNativeSeparators(AppDirs::AppDir() + QStringLiteral("fmt")));
+                         + QDir::toNativeSeparators(m_definitionFolder));
         return;
     }
     const QString name = ComboBox1->itemText(index);
