@@ -324,16 +324,19 @@ void TstService::missingSetting()
         QVERIFY(kSettingLine.match(QString::fromLatin1(settingLine(fx))).hasMatch());
 }
 
-// The program's own option changes the code from standard input; the salt
-// takes part in the hash.
+// The program's own option changes the code from standard input, without a
+// display; the salt takes part in the hash.
 void TstService::setServiceCodeFromCommandLine()
 {
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(OMR_EXE), dir.path() + QStringLiteral("/OMR")));
     auto run = [&](const QByteArray &input) {
         QProcess p;
+        // No display: a platform that does not exist stops any window program at once.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         p.setProcessEnvironment(env);
         p.start(dir.path() + QStringLiteral("/OMR"), { QStringLiteral("--set-service-code") });
         if (!p.waitForStarted(10000))
