@@ -594,7 +594,12 @@ void TOmrOkuFrm::FormCreate()
             line.chop(1);
         first = Ansi::decode(line);
     }
+#ifdef Q_OS_WIN
     CPDrv->PortName = QStringLiteral("\\\\.\\COM") + first;
+#else
+    // A device path is the port's name as it stands.
+    CPDrv->PortName = first.startsWith(u'/') ? first : QStringLiteral("\\\\.\\COM") + first;
+#endif
     ServiceCode::EnsureExists();
     Link->SetReplyMode(rmConsole);
 }

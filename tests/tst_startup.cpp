@@ -61,7 +61,12 @@ void TstStartup::portName_data()
     QTest::newRow("trailing blank") << QByteArray("3 \r\n") << QStringLiteral("\\\\.\\COM3 ");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("\\\\.\\COM");
     QTest::newRow("only first line") << QByteArray("7\r\n9\r\n") << QStringLiteral("\\\\.\\COM7");
+#ifdef Q_OS_WIN
     QTest::newRow("device path") << QByteArray("/dev/ttyUSB0\r\n") << QStringLiteral("\\\\.\\COM/dev/ttyUSB0");
+#else
+    QTest::newRow("device path") << QByteArray("/dev/ttyUSB0\r\n") << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("device path, blank kept") << QByteArray("/dev/ttyS1 \r\n") << QStringLiteral("/dev/ttyS1 ");
+#endif
 }
 
 void TstStartup::portName()
