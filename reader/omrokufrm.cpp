@@ -388,6 +388,9 @@ QWidget *TOmrOkuFrm::buildDefinitionTab()
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->setDefaultSectionSize(18);
+    // "Sıra" numbers the rows; without row numbers beside them all the
+    // columns fit the tab at the window's size.
+    DBGrid2->verticalHeader()->hide();
     DBGrid2->horizontalHeader()->setMinimumSectionSize(20);
     static const int widths[] = { 29, 95, 28, 25, 28, 26, 29, 138, 38, 65, 48 };
     for (int i = 0; i < TMemFmt::ColumnCount; ++i)

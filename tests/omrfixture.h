@@ -3,6 +3,7 @@
 // pseudo-terminal to the reader simulator. Message boxes are recorded and
 // answered by script.
 #include "appdir.h"
+#include "application.h"
 #include "dialogs.h"
 #include "omrokufrm.h"
 #include "readersimulator.h"
@@ -33,6 +34,8 @@ struct OmrFixture {
 
     OmrFixture()
     {
+        // The program's own font, which the windows' pixel sizes are made for.
+        QApplication::setFont(WindowFont());
         recordMessages();
         AppDirs::SetAppDirForTesting(dir.path());
         QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));

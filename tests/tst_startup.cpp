@@ -1,11 +1,16 @@
 // Start-up of the reader program: folders, files, port name, the window map.
+#include "frmatamau.h"
+#include "gozdegerfrm.h"
 #include "omrfixture.h"
 #include "replylink.h"
+#include "settingsdlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +31,7 @@ private slots:
     void definitionList();
     void existingLowerCaseFolder();
     void windowMap();
+    void textsFitTheirControls();
     void ruler();
     void functionKeysFromAnyControl();
     void refusedKeyShowsItsMessageOnce_data();
@@ -158,6 +164,86 @@ void TstStartup::windowMap()
     QVERIFY(!w->FmtDosya->isVisible());
     QCOMPARE(w->TmSet->text(), QStringLiteral("63"));
     QCOMPARE(w->CiftBek->text(), QStringLiteral("12"));
+}
+
+namespace {
+
+// The texts of a window's captions, tab names and grid titles that do not
+// fit in their controls, as "control: text".
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const auto note = [&cut](const QWidget *w, const QString &text) { cut << w->objectName() + QStringLiteral(": ") + text; };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->sizeHint().width())
+                note(b, b->text());
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->text().isEmpty() && (l->width() < l->minimumSizeHint().width() || l->height() < l->minimumSizeHint().height()))
+                note(l, l->text());
+        } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            for (int i = 0; i < bar->count(); ++i) {
+                const int icon = bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4;
+                if (bar->tabRect(i).width() < bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + icon + space)
+                    note(bar, bar->tabText(i));
+            }
+        } else if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal) {
+            QFont bold = h->font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                const QString title = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (!h->isSectionHidden(i) && fm.horizontalAdvance(title) + 2 * margin > h->sectionSize(i))
+                    note(h, title);
+            }
+            // Every column in view at the window's size.
+            if (auto *view = qobject_cast<QAbstractItemView *>(h->parentWidget()); view && h->length() > view->viewport()->width())
+                note(h, QStringLiteral("columns %1 px in %2 px").arg(h->length()).arg(view->viewport()->width()));
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+// In the program's font every caption, tab name and grid title of every
+// window is shown whole.
+void TstStartup::textsFitTheirControls()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/a.fmt", sampleDefinition());
+    fx.writeFile("Port.txt", "x\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("a.fmt");
+    fx.requests.clear();
+    QTest::qWait(50);
+    QCOMPARE(w->size(), QSize(961, 613));
+    QCOMPARE(cutTexts(w), QStringList());
+    fx.showServiceTab();
+    QTest::qWait(50);
+    QCOMPARE(cutTexts(w), QStringList());
+    w->PageControl1->blockSignals(true);
+    w->PageControl1->setCurrentWidget(w->TabSheet1);
+    w->PageControl1->blockSignals(false);
+
+    QStringList assignment, eyes, settings;
+    QVERIFY(RunWithModal<TFrmAtama>([&] { w->anmDetay1->trigger(); }, [&](TFrmAtama *d) { assignment = cutTexts(d); }));
+    QVERIFY(RunWithModal<TGozdeger>([&] { w->Memo4KeyDown(Qt::Key_F1); }, [&](TGozdeger *d) { eyes = cutTexts(d); }));
+    QVERIFY(RunWithModal<TSettingsForm>([&] { w->BalantAyarlar1->trigger(); }, [&](TSettingsForm *d) {
+        for (int i = 0; i < d->SettingsPageControl->count(); ++i) {
+            d->SettingsPageControl->setCurrentIndex(i);
+            settings += cutTexts(d);
+        }
+    }));
+    QCOMPARE(assignment, QStringList());
+    QCOMPARE(eyes, QStringList());
+    QCOMPARE(settings, QStringList());
+    QVERIFY(fx.requests.isEmpty());
 }
 
 void TstStartup::ruler()
