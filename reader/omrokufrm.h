@@ -178,7 +178,7 @@ private:
     void SendSheetRequest(int mode);
     void ReadSheetReply(const QByteArray &sheet, bool batch);
     void EndReading();
-    // A sheet is awaited or being read: what would change the mode under it waits.
+    // A sheet is awaited or being read; what would change the mode under it is refused.
     bool ReadingSheet() const;
     // Shows why a command cannot run while a sheet is read; true when refused.
     bool RefusedWhileReading();
