@@ -187,6 +187,7 @@ private:
     bool ServicePortReady(int &mode);
     void ServiceCommand(const QByteArray &bytes, bool clearConsole);
     void ReadOut();
+    void SendMaintenance(const QByteArray &bytes, int mode);
     void ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBefore, int mode);
     void RefreshDefinitionFolder();
     void LoadDefinition();

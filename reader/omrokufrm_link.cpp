@@ -35,12 +35,7 @@ bool TOmrOkuFrm::ConnectAndCheck()
     if (Link->Expects(TReaderLink::Awaits::ConnectCheck))
         return true;
     Link->EmptyBuffer();
-    TReaderLink::Command check;
-    check.bytes = cmdConnectCheck;
-    check.mode = rmConnectCheck;
-    check.awaits = TReaderLink::Awaits::ConnectCheck;
-    check.emptiesBuffer = true;
-    Link->Send(check);
+    Link->Send(TReaderLink::Command::Request(cmdConnectCheck, rmConnectCheck, TReaderLink::Awaits::ConnectCheck));
     return true;
 }
 

@@ -125,11 +125,8 @@ void TOmrOkuFrm::SayacSfrla1Click() { Sayac->setValue(0); }
 void TOmrOkuFrm::SendTmCount()
 {
     const quint8 t = quint8(TmSay->value() & 0xFF);
-    TReaderLink::Command c;
-    c.bytes = QByteArray::fromHex("4F0201") + char(t) + '\0';
-    c.mode = rmTmCount;
-    c.awaits = TReaderLink::Awaits::TmCount;
-    c.emptiesBuffer = true;
+    auto c = TReaderLink::Command::Request(QByteArray::fromHex("4F0201") + char(t) + '\0', rmTmCount,
+                                           TReaderLink::Awaits::TmCount);
     c.tmCount = t;
     Link->Send(c);
 }
@@ -140,11 +137,7 @@ void TOmrOkuFrm::SendSheetRequest(int mode)
     // opened when the definition was chosen) is told them first.
     if (Link->ReaderTmCount() < 0)
         SendTmCount();
-    TReaderLink::Command c;
-    c.bytes = cmdReadSheet;
-    c.mode = mode;
-    c.awaits = TReaderLink::Awaits::Sheet;
-    c.emptiesBuffer = true;
+    auto c = TReaderLink::Command::Request(cmdReadSheet, mode, TReaderLink::Awaits::Sheet);
     c.pumpBeforeEachByte = mode == rmBatch;
     Link->Send(c);
 }

@@ -17,9 +17,7 @@
 void TOmrOkuFrm::TabSheet2Show()
 {
     // Behind an awaited check or echo, the console takes over once it is in.
-    TReaderLink::Command console;
-    console.mode = rmConsole;
-    Link->Send(console);
+    Link->Send(TReaderLink::Command::Request({}, rmConsole));
 }
 
 void TOmrOkuFrm::PageControl1Change()
@@ -44,9 +42,7 @@ void TOmrOkuFrm::PageControl1Change()
 // for is answered, so that the console holds this reply alone.
 void TOmrOkuFrm::ReadOut()
 {
-    TReaderLink::Command c;
-    c.bytes = cmdReadSensorValues;
-    c.mode = rmConsole;
+    auto c = TReaderLink::Command::Request(cmdReadSensorValues, rmConsole);
     c.sent = [this] {
         ClearConsole();
         ProcessMessages();
@@ -131,10 +127,7 @@ void TOmrOkuFrm::ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBef
     }
     if (parameter == prmTmCount)
         c.tmCount = value & 0xFF;
-    c.bytes += char(0x4F);
-    c.bytes += char(cmdSetParameter);
-    c.bytes += char(parameter);
-    c.bytes += char(value & 0xFF);
+    c.bytes = QByteArray::fromHex("4F") + char(cmdSetParameter) + char(parameter) + char(value & 0xFF);
     Link->Send(c);
 }
 
@@ -157,13 +150,7 @@ void TOmrOkuFrm::iftKagtKalibrasyonunuYap1Click()
     if (!CPDrv->Connected())
         return;
     ProcessMessages();
-    if (RefusedWhileReading()) // a reading started meanwhile
-        return;
-    TReaderLink::Command c;
-    c.bytes = cmdDoubleSheetCalibration;
-    c.mode = rmCalibration;
-    c.emptiesBuffer = true;
-    Link->Send(c);
+    SendMaintenance(cmdDoubleSheetCalibration, rmCalibration);
 }
 
 void TOmrOkuFrm::KagtYoluTemizleme1Click()
@@ -175,14 +162,16 @@ void TOmrOkuFrm::KagtYoluTemizleme1Click()
         EnsureConnected();
         if (!CPDrv->Connected())
             return;
-        if (RefusedWhileReading()) // a reading started meanwhile
-            return;
     }
-    TReaderLink::Command c;
-    c.bytes = cmdPaperPathCleaning;
-    c.mode = rmPathCleaning;
-    c.emptiesBuffer = true;
-    Link->Send(c);
+    SendMaintenance(cmdPaperPathCleaning, rmPathCleaning);
+}
+
+// Calibration and cleaning go out unless the messages handled before them
+// started a reading, whose sheet their mode would take.
+void TOmrOkuFrm::SendMaintenance(const QByteArray &bytes, int mode)
+{
+    if (!RefusedWhileReading())
+        Link->Send(TReaderLink::Command::Request(bytes, mode));
 }
 
 void TOmrOkuFrm::Memo4KeyDown(int key)

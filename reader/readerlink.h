@@ -40,6 +40,18 @@ public:
         bool pumpBeforeEachByte = false;
         int tmCount = -1;             // the rows the command tells the reader, if it does
         std::function<void()> sent;   // runs once its bytes were sent (or failed)
+
+        // A request that puts its own mode in force; one of a mode other
+        // than the console empties ReceiveBuffer before its first byte.
+        static Command Request(const QByteArray &bytes, int mode, Awaits awaits = Awaits::Nothing)
+        {
+            Command c;
+            c.bytes = bytes;
+            c.mode = mode;
+            c.awaits = awaits;
+            c.emptiesBuffer = mode != rmConsole;
+            return c;
+        }
     };
 
     // Limits of what is kept from the reader.

@@ -13,11 +13,7 @@ using Awaits = TReaderLink::Awaits;
 
 Command command(const char *hex, int mode, Awaits awaits, int tmCount = -1)
 {
-    Command c;
-    c.bytes = QByteArray::fromHex(hex);
-    c.mode = mode;
-    c.awaits = awaits;
-    c.emptiesBuffer = mode != rmConsole;
+    Command c = Command::Request(QByteArray::fromHex(hex), mode, awaits);
     c.tmCount = tmCount;
     return c;
 }
