@@ -78,6 +78,15 @@ void prepare(OmrFixture &fx, const QByteArray &definition = kDefinition)
     QVERIFY(fx.requests.isEmpty());
 }
 
+// Starts a batch whose sheet the reader keeps back: the test hands sheets
+// over with SendRaw.
+void startBatchHeldBack(OmrFixture &fx)
+{
+    fx.sim.SetSilent(true);
+    fx.form->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+}
+
 QByteArray reads(int n)
 {
     QByteArray b;
@@ -165,9 +174,7 @@ void TstReading::stopDuringBatch()
     fx.sim.QueueSheet(sheet("121", "ABCD", "E"));
     fx.sim.QueueSheet(sheet("122", "ABCD", "E"));
     // The reader holds its answer back until the stop was clicked.
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     QVERIFY(lines(w).isEmpty());
 
     w->OKUMA->click();
@@ -463,9 +470,7 @@ void TstReading::fileNameEmptiedDuringBatch()
         return;
     TOmrOkuFrm *w = fx.form.get();
     fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     w->DosyaAd->clear();
     fx.sim.SetSilent(false);
     fx.sim.SendRaw(sheet("123", "ABCD", "E"));
@@ -605,9 +610,7 @@ void TstReading::secondStartWhileAwaited()
     if (QTest::currentTestFailed())
         return;
     TOmrOkuFrm *w = fx.form.get();
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     w->BtnFormlarOku2->trigger();
     w->OKUMA->click(); // stop
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
@@ -655,9 +658,7 @@ void TstReading::singleSheetDuringBatch()
     TOmrOkuFrm *w = fx.form.get();
 
     // While a batch sheet is awaited: that sheet is the single sheet.
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     w->ekBirFormOku1Click();
     QCOMPARE(w->replyMode(), int(rmSingleSheet));
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
@@ -771,9 +772,7 @@ void TstReading::modeKeptWhileSheetRead()
         w->OKUMAClick();
     } else {
         fx.sim.QueueSheet(sheet("222", "ABCD", "E"));
-        fx.sim.SetSilent(true);
-        w->OKUMAClick();
-        QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+        startBatchHeldBack(fx);
         act();
         fx.sim.SetSilent(false);
         fx.sim.SendRaw(sheet("111", "ABCD", "E"));
@@ -807,9 +806,7 @@ void TstReading::readerVanishesDuringBatch()
         return;
     TOmrOkuFrm *w = fx.form.get();
     // The reader answers what the test hands it, sheet by sheet.
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     fx.sim.SendRaw(sheet("111", "ABCD", "E"));
     QTRY_COMPARE(fx.sim.SheetRequests(), 2);
     fx.sim.SendRaw(sheet("222", "ABCD", "E"));
