@@ -796,7 +796,7 @@ void TstReading::readerVanishesDuringBatch_data()
 }
 
 // The reader goes away during a batch: the batch ends with a message, the
-// lines read stay, and a new batch asks to connect again.
+// lines read stay, and reading starts again once the reader is back.
 void TstReading::readerVanishesDuringBatch()
 {
     QFETCH(int, cutAfter);
@@ -830,12 +830,19 @@ void TstReading::readerVanishesDuringBatch()
     fx.settle(200);
     QCOMPARE(fx.requests.size(), 1);
 
-    // The device is gone: a new start ends at the connect error.
+    // The reader back on a line of its own: a new batch connects, tells the
+    // rows again and reads on below the lines read.
+    QVERIFY(fx.sim.Start());
+    fx.sim.SetSilent(false);
+    w->driver()->PortName = fx.sim.SlavePath();
+    fx.sim.ClearReceived();
     fx.requests.clear();
+    fx.sim.QueueSheet(sheet("444", "ABCD", "E"));
     w->OKUMAClick();
-    QCOMPARE(fx.requests.size(), 1);
-    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Hata"));
-    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "111AB   ABCDE", "222AB   ABCDE", "444AB   ABCDE" }));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(2));
 }
 
 void TstReading::connectCheckNotTakenAsSheet_data()
