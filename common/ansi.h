@@ -4,8 +4,16 @@
 #include <QString>
 
 namespace Ansi {
+// Windows-1254 through the platform's converter, or through the code page's
+// own table where the platform has none; never another code page.
 QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
+
+// The code page's own table. Bytes the code page leaves unassigned stand for
+// the control characters of the same number, as on Windows; characters
+// outside the code page are encoded as "?".
+QString DecodeBuiltIn(const QByteArray &bytes);
+QByteArray EncodeBuiltIn(const QString &text);
 
 // A whole Windows-1254 text file; throws EFOpenError ("Cannot open file ...").
 QString ReadFile(const QString &path);

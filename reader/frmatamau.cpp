@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,8 @@ TFrmAtama::TFrmAtama(QWidget *parent, TMemFmt *table, int record)
     EdtKontrol->setObjectName(QStringLiteral("EdtKontrol"));
     EdtKontrol->setEditable(true);
     EdtKontrol->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text stays as typed: "s" is no "S" (and no check).
+    EdtKontrol->setCompleter(nullptr);
     EdtKontrol->addItems({ QString(), QStringLiteral("S"), QStringLiteral("*"), QStringLiteral("B") });
     Label11->setBuddy(EdtKontrol);
 
@@ -191,6 +194,16 @@ void TFrmAtama::SpeedButton1Click()
 }
 
 void TFrmAtama::SpeedButton2Click() { reject(); }
+
+void TFrmAtama::keyPressEvent(QKeyEvent *event)
+{
+    // Only "Vazgeç" cancels; Esc does nothing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TFrmAtama::showEvent(QShowEvent *event)
 {

@@ -50,6 +50,7 @@ public slots:
     void SpeedButton2Click();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

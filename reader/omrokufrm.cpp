@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -33,6 +34,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TLed::TLed(QWidget *parent)
     : QWidget(parent), m_color(Qt::red)
@@ -118,19 +121,17 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TOmrOkuFrm"));
-    CPDrv = new TCommPortDriver(this);
-    CPDrv->setObjectName(QStringLiteral("CPDrv"));
+    Link = new TReaderLink(this);
+    Link->setObjectName(QStringLiteral("Link"));
+    CPDrv = Link->Driver();
     TMemFmt_ = new TMemFmt(this);
     buildWindow();
 
     connect(CPDrv, &TCommPortDriver::ReceiveData, this, &TOmrOkuFrm::CPDrvReceiveData);
-    m_shortReplyTimer.setSingleShot(true);
-    m_shortReplyTimer.setInterval(ShortReplyWaitMs);
-    connect(&m_shortReplyTimer, &QTimer::timeout, this, &TOmrOkuFrm::ShortReplyTimeout);
-    connect(CPDrv, &TCommPortDriver::PortLost, this, [this] {
-        m_sheetOutstanding = false;
-        SetLamp(Qt::red);
-    });
+    connect(Link, &TReaderLink::ConsoleText, this, &TOmrOkuFrm::ConsoleAppend);
+    connect(Link, &TReaderLink::ReplyComplete, this, &TOmrOkuFrm::HandleReply);
+    connect(Link, &TReaderLink::ByteNotSent, this, &TOmrOkuFrm::CannotSendError);
+    connect(Link, &TReaderLink::Lost, this, &TOmrOkuFrm::LinkLost);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -138,7 +139,7 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
 TOmrOkuFrm::~TOmrOkuFrm()
 {
     qApp->removeEventFilter(this);
-    CPDrv->Disconnect();
+    Link->Close();
 }
 
 void TOmrOkuFrm::buildWindow()
@@ -294,8 +295,14 @@ void TOmrOkuFrm::buildWindow()
     PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Optik Okuyucu Ayarları"));
     PageControl1->setCurrentWidget(TabSheet1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (PageControl1->currentWidget() == TabSheet2)
+        if (PageControl1->currentWidget() == TabSheet2) {
+            // The console would take the awaited sheet's reply.
+            if (RefusedWhileReading()) {
+                PageControl1->setCurrentWidget(TabSheet1);
+                return;
+            }
             TabSheet2Show();
+        }
         PageControl1Change();
     });
     hsplit->addWidget(SG1);
@@ -381,6 +388,9 @@ QWidget *TOmrOkuFrm::buildDefinitionTab()
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->setDefaultSectionSize(18);
+    // "Sıra" numbers the rows; without row numbers beside them all the
+    // columns fit the tab at the window's size.
+    DBGrid2->verticalHeader()->hide();
     DBGrid2->horizontalHeader()->setMinimumSectionSize(20);
     static const int widths[] = { 29, 95, 28, 25, 28, 26, 29, 138, 38, 65, 48 };
     for (int i = 0; i < TMemFmt::ColumnCount; ++i)
@@ -587,9 +597,14 @@ void TOmrOkuFrm::FormCreate()
             line.chop(1);
         first = Ansi::decode(line);
     }
+#ifdef Q_OS_WIN
     CPDrv->PortName = QStringLiteral("\\\\.\\COM") + first;
+#else
+    // A device path is the port's name as it stands.
+    CPDrv->PortName = first.startsWith(u'/') ? first : QStringLiteral("\\\\.\\COM") + first;
+#endif
     ServiceCode::EnsureExists();
-    ReplyMode = rmConsole;
+    Link->SetReplyMode(rmConsole);
 }
 
 // The definition folder becomes the current folder and its listing is read again.
@@ -598,6 +613,7 @@ void TOmrOkuFrm::RefreshDefinitionFolder()
     const QString fmt = AppDirs::DefinitionFolder();
     if (fmt.isEmpty())
         return;
+    m_definitionFolder = fmt;
     QDir::setCurrent(fmt);
     FileListBox1->clear();
     FileListBox1->addItems(QDir(fmt).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
@@ -620,10 +636,13 @@ bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
         anmDetay1Click();
         return true;
     }
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && event != m_forwardedKey) {
         auto *ke = static_cast<QKeyEvent *>(event);
         auto *w = qobject_cast<QWidget *>(watched);
-        // The window sees every key first, once, and leaves it to the focused control.
+        // The window sees every key first, then hands it on to the focused
+        // control as one delivery of its own: a key that the control leaves
+        // to its parents never comes back to the window, also when a message
+        // shown meanwhile took the focus away.
         if (w && w->window() == this && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this))
             && !QApplication::activeModalWidget()) {
             if (watched == DBGrid2 && (ke->key() == Qt::Key_F1 || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
@@ -632,11 +651,18 @@ bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
             }
             if (watched == Memo4 && ke->key() == Qt::Key_F1)
                 Memo4KeyDown(ke->key());
-            if (watched == Memo3 && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-                FormKeyDown(ke->key());
-                return true; // Enter adds no line to the data memo
-            }
             FormKeyDown(ke->key());
+            if (watched == Memo3 && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
+                return true; // Enter adds no line to the data memo
+            QPointer<QObject> target = watched;
+            if (target) {
+                const std::unique_ptr<QEvent> copy(event->clone());
+                const auto restore = qScopeGuard([this, outer = m_forwardedKey] { m_forwardedKey = outer; });
+                m_forwardedKey = copy.get();
+                QCoreApplication::instance()->notify(target, copy.get());
+            }
+            event->accept();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

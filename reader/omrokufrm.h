@@ -1,7 +1,7 @@
 #pragma once
 // Main window of the reader program.
-#include "commportdriver.h"
 #include "memfmt.h"
+#include "readerlink.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -23,19 +23,6 @@ class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class TGozdeger;
-
-// How the next complete reply of the reader is handled.
-enum TReplyMode {
-    rmIdle = 0,
-    rmConnectCheck = 1,
-    rmTmCount = 2,
-    rmSingleSheet = 3,
-    rmBatch = 4,
-    rmCalibration = 5,
-    rmPathCleaning = 6,
-    rmConsole = 7,
-    rmWaitTime = 8,
-};
 
 // The connection lamp; its colour is the property "color".
 class TLed : public QWidget {
@@ -90,20 +77,17 @@ public:
     static constexpr quint8 prmDoubleSheetDiff = 0x09;
 
     // Limits of what is kept from the reader.
-    static constexpr int MaxReceiveBuffer = 1 << 20;
+    static constexpr int MaxReceiveBuffer = TReaderLink::MaxReceiveBuffer;
     static constexpr int MaxConsoleLines = 5000;
     static constexpr int MaxConsoleLineLength = 1 << 16;
-    // How long a request waits for the reply to the command before it
-    // (the connection check after opening the port, the timing-mark count).
-    static constexpr int ConnectCheckWaitMs = 2000;
-    // Silence after a sheet reply that ended too early, before it is reported.
-    static constexpr int ShortReplyWaitMs = 2000;
+    static constexpr int ShortReplyWaitMs = TReaderLink::ShortReplyWaitMs;
 
     // State of the link, readable by tests and tools.
-    const QByteArray &receiveBuffer() const { return ReceiveBuffer; }
-    int replyMode() const { return ReplyMode; }
+    const QByteArray &receiveBuffer() const { return Link->ReceiveBuffer(); }
+    int replyMode() const { return Link->ReplyMode(); }
     bool stopRequested() const { return StopRequested; }
-    bool sheetOutstanding() const { return m_sheetOutstanding; }
+    bool sheetOutstanding() const { return Link->SheetAwaited(); }
+    TReaderLink *link() const { return Link; }
     TCommPortDriver *driver() const { return CPDrv; }
     TMemFmt *definitionTable() const { return TMemFmt_; }
     TGozdeger *eyeValuesWindow() const { return Gozdeger; }
@@ -176,30 +160,34 @@ private:
     QWidget *buildServiceTab();
     QWidget *buildDataArea();
     void SetLamp(const QColor &c);
-    void SetReplyMode(int mode);
     bool FormClose();
     bool SaveDataFile();
 
     // Link helpers.
-    void SendCommand(const QByteArray &bytes, bool pumpBeforeEachByte = false);
-    void AwaitReply(int mode);
-    void AwaitTmCount();
-    void HandleCompleteReply();
-    void ShortReplyTimeout();
+    bool ConnectAndCheck();
+    void HandleReply(int mode, const QByteArray &reply, bool awaited);
+    void LinkLost(bool sheetDropped);
     void ConsoleAppend(const QByteArray &chunk);
     void ClearConsole();
     QStringList ConsoleLines() const;
 
     // Reading helpers.
+    void NoFileNameWarning();
     bool SheetRequestChecks();
+    void SendTmCount();
     void SendSheetRequest(int mode);
-    int ExpectedSheetLength() const;
-    bool SheetReplyComplete() const;
-    void ReadSheetReply(bool batch);
+    void ReadSheetReply(const QByteArray &sheet, bool batch);
     void EndReading();
+    // A sheet is awaited or being read; what would change the mode under it is refused.
+    bool ReadingSheet() const;
+    // Shows why a command cannot run while a sheet is read; true when refused.
+    bool RefusedWhileReading();
 
     // Service helpers.
-    bool ServicePortReady(bool keepMode);
+    bool ServicePortReady(int &mode);
+    void ServiceCommand(const QByteArray &bytes, bool clearConsole);
+    void ReadOut();
+    void SendMaintenance(const QByteArray &bytes, int mode);
     void ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBefore, int mode);
     void RefreshDefinitionFolder();
     void LoadDefinition();
@@ -208,7 +196,8 @@ private:
 
 public:
     // Controls (objectName as named here).
-    TCommPortDriver *CPDrv = nullptr;
+    TReaderLink *Link = nullptr;
+    TCommPortDriver *CPDrv = nullptr; // the link's serial component
     TMemFmt *TMemFmt_ = nullptr;
     TGozdeger *Gozdeger = nullptr;
 
@@ -272,16 +261,11 @@ public:
     QAction *emizle1 = nullptr;
 
 private:
-    QByteArray ReceiveBuffer;
-    int ReplyMode = rmConsole;
     bool StopRequested = false;
-
-    bool m_sheetOutstanding = false;
-    bool m_decoding = false;
-    int m_readerTmCount = -1;     // rows the reader was last told, -1 unknown
-    int m_repliesHandled = 0;
-    QTimer m_shortReplyTimer;
-    bool m_tmCountPending = false;
+    // The definition folder as found on disk (its letter case included).
+    QString m_definitionFolder;
+    // The key event the window handed on to the focused control itself.
+    const QEvent *m_forwardedKey = nullptr;
 };
 
 // The column ruler over the data memo: tens, then units, 200 columns.

@@ -44,6 +44,16 @@ bool TOmrOkuFrm::SaveDataFile()
     try {
         if (!DataFile::IsBareName(name))
             throw EFCreateError(SaveFile::CreateErrorText(path, QStringLiteral("Dosya adı klasör içeremez.")));
+        // An empty list never replaces a file: its data would be gone.
+        if (Memo3->toPlainText().isEmpty() && QFile::exists(path)) {
+            Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                            QStringLiteral("Kaydedilecek okunmuş bilgi yok.\r\n") + name
+                                + QStringLiteral(" İsimli dosya olduğu gibi bırakıldı."),
+                            Dlg::Icon::Information, Dlg::Ok);
+            DosyaAd->setFocus();
+            RefreshDefinitionFolder();
+            return false;
+        }
         bool written = false;
         if (!QFile::exists(path)
             || Dlg::WarningDialog(name + QStringLiteral(" İsimli dosya Mevcut\rMevcut Dosya İçerisindeki Bilgiler,\r"
@@ -131,6 +141,11 @@ bool TOmrOkuFrm::FormClose()
                             Dlg::Icon::Information, Dlg::Yes | Dlg::No)
             == Dlg::Yes) {
             // Data that was not written keeps the program open.
+            if (DosyaAd->text().isEmpty()) {
+                NoFileNameWarning();
+                DosyaAd->setFocus();
+                return false;
+            }
             if (!SaveDataFile())
                 return false;
         }

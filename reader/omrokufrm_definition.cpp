@@ -24,14 +24,14 @@ void TOmrOkuFrm::ComboBox1CloseUp()
         return;
     if (FileListBox1->count() == 0) {
         Dlg::ShowMessage(QStringLiteral("FMT Klasöründe tanım dosyası yok\rLütfen FMT dosyalarınızı aşağıdaki klasöre taşıyın\r")
-                         + QDir::toNativeSeparators(AppDirs::AppDir() + QStringLiteral("fmt")));
+                         + QDir::toNativeSeparators(m_definitionFolder));
         return;
     }
     const QString name = ComboBox1->itemText(index);
     if (name == FmtDosya->text())
         return;
     // A fed sheet would be taken as the timing-mark reply: the batch is stopped first.
-    if (m_sheetOutstanding || m_decoding) {
+    if (ReadingSheet()) {
         Dlg::MessageBox(QStringLiteral("Uyarı!"),
                         QStringLiteral("Okunmakta olan bir form var; tanım dosyası şimdi değiştirilemez.\r\n"
                                        "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın."),
@@ -100,15 +100,10 @@ void TOmrOkuFrm::LoadDefinition()
         DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
 
     // Tell the reader the timing-mark count.
-    ReceiveBuffer.clear();
+    Link->EmptyBuffer();
     EnsureConnected();
-    if (CPDrv->Connected()) {
-        SetReplyMode(rmTmCount);
-        const quint8 t = quint8(TmSay->value() & 0xFF);
-        m_readerTmCount = t;
-        m_tmCountPending = true;
-        SendCommand(QByteArray::fromHex("4F0201") + char(t) + '\0');
-    } else {
+    if (CPDrv->Connected())
+        SendTmCount();
+    else
         SetLamp(Qt::red);
-    }
 }

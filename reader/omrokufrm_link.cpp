@@ -5,18 +5,12 @@
 #include "replylink.h"
 #include "settingsdlg.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QThread>
-#include <QTimer>
-
-#include "application.h"
+#include <QToolButton>
 
 const QByteArray TOmrOkuFrm::cmdConnectCheck = QByteArray::fromHex("4F010101");
 const QByteArray TOmrOkuFrm::cmdReadSheet = QByteArray::fromHex("4F01010200");
@@ -29,25 +23,28 @@ const QByteArray TOmrOkuFrm::cmdMotorTest = QByteArray::fromHex("4F040102");
 const QByteArray TOmrOkuFrm::cmdOpenEyes = QByteArray::fromHex("4F040103");
 const QByteArray TOmrOkuFrm::cmdReadEyeValues = QByteArray::fromHex("4F010104");
 
-void TOmrOkuFrm::SetReplyMode(int mode)
+bool TOmrOkuFrm::ConnectAndCheck()
 {
-    ReplyMode = mode;
-    // A sheet is awaited only while a sheet mode is in force.
-    if (mode != rmSingleSheet && mode != rmBatch)
-        m_sheetOutstanding = false;
+    if (!Link->Open()) {
+        Dlg::MessageBox(QStringLiteral("Hata"),
+                        QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin."),
+                        Dlg::Icon::Error, Dlg::Ok);
+        return false;
+    }
+    // A check on its way answers for this one too: never two at once.
+    if (Link->Expects(TReaderLink::Awaits::ConnectCheck))
+        return true;
+    Link->EmptyBuffer();
+    Link->Send(TReaderLink::Command::Request(cmdConnectCheck, rmConnectCheck, TReaderLink::Awaits::ConnectCheck));
+    return true;
 }
 
 void TOmrOkuFrm::OptikOkuyucuyaBaglan1Click()
 {
-    if (!CPDrv->Connect()) {
-        Dlg::MessageBox(QStringLiteral("Hata"),
-                        QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin."),
-                        Dlg::Icon::Error, Dlg::Ok);
+    // A check sent now would take the awaited sheet's reply.
+    if (RefusedWhileReading())
         return;
-    }
-    ReceiveBuffer.clear();
-    SetReplyMode(rmConnectCheck);
-    SendCommand(cmdConnectCheck);
+    ConnectAndCheck();
 }
 
 void TOmrOkuFrm::JvArrowButton2Click() { OptikOkuyucuyaBaglan1Click(); }
@@ -56,9 +53,12 @@ void TOmrOkuFrm::BaglantyKapat1Click()
 {
     if (!CPDrv->Connected())
         return;
-    CPDrv->Disconnect();
-    m_sheetOutstanding = false;
+    const bool reading = ReadingSheet();
+    Link->Close();
     SetLamp(Qt::red);
+    // The awaited sheet will not come: the reading ends with what was read.
+    if (reading)
+        EndReading();
 }
 
 void TOmrOkuFrm::BalantAyarlar1Click()
@@ -70,56 +70,21 @@ void TOmrOkuFrm::BalantAyarlar1Click()
             Dlg::Icon::Question, Dlg::Ok | Dlg::Cancel);
         if (answer != Dlg::Ok)
             return;
-        CPDrv->Disconnect();
-        m_sheetOutstanding = false;
-        SetLamp(Qt::red);
+        BaglantyKapat1Click();
     }
     TSettingsForm dlg(this, CPDrv);
     dlg.exec();
 }
 
+// Opens the port and sends the check when it is closed; the request that
+// follows is held back by the link until the check's reply is in.
 void TOmrOkuFrm::EnsureConnected()
 {
-    if (CPDrv->Connected())
-        return;
-    OptikOkuyucuyaBaglan1Click();
-    if (CPDrv->Connected())
-        AwaitReply(rmConnectCheck);
+    if (!CPDrv->Connected())
+        ConnectAndCheck();
 }
 
-// The reader answers an earlier command first (the connection check after
-// opening the port, the timing-mark count): take that reply in its own mode,
-// so that the next request's reply is the next one. The window stays
-// responsive, and a silent reader is waited for a bounded time only.
-void TOmrOkuFrm::AwaitReply(int mode)
-{
-    const int before = m_repliesHandled;
-    QDeadlineTimer deadline(ConnectCheckWaitMs);
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(5);
-    connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (m_repliesHandled != before || ReplyMode != mode || !CPDrv->Connected() || deadline.hasExpired())
-            loop.quit();
-    });
-    tick.start();
-    loop.exec();
-}
-
-void TOmrOkuFrm::SendCommand(const QByteArray &bytes, bool pumpBeforeEachByte)
-{
-    for (char c : bytes) {
-        if (pumpBeforeEachByte)
-            ProcessMessages();
-        SendCommandByte(quint8(c));
-    }
-}
-
-void TOmrOkuFrm::SendCommandByte(quint8 b)
-{
-    if (!CPDrv->SendByte(b))
-        CannotSendError();
-}
+void TOmrOkuFrm::SendCommandByte(quint8 b) { Link->SendByte(b); }
 
 void TOmrOkuFrm::CannotSendError()
 {
@@ -130,84 +95,57 @@ void TOmrOkuFrm::CannotSendError()
         : QStringLiteral("Data gönderilemiyor.\r\nBağlantıları kontrol edip tekrar deneyin.\r\n"
                          "Cihazın Dogru Com Protuna Baglandıgından Emin Olun.");
     Dlg::MessageBox(QStringLiteral("Uyarı!"), text, Dlg::Icon::Information, Dlg::Ok);
-    CPDrv->Disconnect();
-    m_sheetOutstanding = false;
+    Link->Close();
 }
 
-void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk)
+void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk) { Link->Receive(chunk); }
+
+// The reader vanished (the port closed on a read error): a reading ends with
+// the lines read so far, and the operator is told why.
+void TOmrOkuFrm::LinkLost(bool sheetDropped)
 {
-    if (chunk.isEmpty())
+    SetLamp(Qt::red);
+    if (!sheetDropped && !Link->HandlingSheet() && OKUMA->text() != QLatin1String("DURDUR"))
         return;
-    if (ReplyMode == rmConsole) {
-        ConsoleAppend(chunk);
-        return;
-    }
-    // A flood never grows the buffer without bound.
-    if (ReceiveBuffer.size() + chunk.size() > MaxReceiveBuffer)
-        ReceiveBuffer.clear();
-    ReceiveBuffer.append(chunk);
-    m_shortReplyTimer.stop();
-    if (!ReplyLink::ChunkCompletes(chunk))
-        return;
-    if ((ReplyMode == rmSingleSheet || ReplyMode == rmBatch) && !SheetReplyComplete()) {
-        // A sheet reply that ends too early is reported once the reader stays silent.
-        m_shortReplyTimer.start();
-        return;
-    }
-    // No messages are handled before the dispatch: a request started then
-    // would empty the reply under it.
+    StopRequested = true;
+    EndReading();
+    Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                    QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
+                                   "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
+                                   "okumaya yeniden başlayın."),
+                    Dlg::Icon::Information, Dlg::Ok);
+}
+
+void TOmrOkuFrm::HandleReply(int mode, const QByteArray &reply, bool awaited)
+{
     SetLamp(Qt::green);
-    HandleCompleteReply();
-}
-
-void TOmrOkuFrm::ShortReplyTimeout()
-{
-    if ((ReplyMode == rmSingleSheet || ReplyMode == rmBatch) && ReplyLink::ChunkCompletes(ReceiveBuffer)) {
-        SetLamp(Qt::green);
-        HandleCompleteReply();
-    }
-}
-
-void TOmrOkuFrm::HandleCompleteReply()
-{
-    ++m_repliesHandled;
-    switch (ReplyMode) {
+    switch (mode) {
     case rmConnectCheck:
-        SetLamp(ReplyLink::IsAcknowledgement(ReceiveBuffer) ? QColor(Qt::green) : QColor(Qt::red));
-        ReceiveBuffer.clear();
+        SetLamp(ReplyLink::IsAcknowledgement(reply) ? QColor(Qt::green) : QColor(Qt::red));
         break;
     case rmTmCount:
-        SetLamp(ReplyLink::TmCountMatches(ReceiveBuffer, TmSay->value()) ? QColor(Qt::green) : QColor(Qt::red));
-        ReceiveBuffer.clear();
-        m_tmCountPending = false;
+        SetLamp(ReplyLink::TmCountMatches(reply, TmSay->value()) ? QColor(Qt::green) : QColor(Qt::red));
         break;
     case rmSingleSheet:
-        ReadSheetReply(false);
-        break;
     case rmBatch:
-        ReadSheetReply(true);
+        // A sheet nobody asked for is set aside.
+        if (awaited)
+            ReadSheetReply(reply, mode == rmBatch);
         break;
     case rmCalibration:
-        if (ReplyLink::IsAcknowledgement(ReceiveBuffer)) {
+        if (ReplyLink::IsAcknowledgement(reply))
             Dlg::MessageBox(QStringLiteral("Bilgi"),
                             QStringLiteral("Optik Okuyucu Çift Kagıt Kalibrasyonunu Tamamladı.\r\n"
                                            "Optik Formun Kalınlıgı Hafızaya Kaydetti Okumaya Başlayabilirsiniz."),
                             Dlg::Icon::None, Dlg::Ok);
-            ReceiveBuffer.clear();
-        }
         break;
     case rmPathCleaning:
-        if (ReplyLink::IsAcknowledgement(ReceiveBuffer)) {
+        if (ReplyLink::IsAcknowledgement(reply))
             Dlg::ShowMessage(QStringLiteral("İşlem Tamamladı."));
-            ReceiveBuffer.clear();
-        }
         break;
     case rmWaitTime:
-        if (ReplyLink::IsAcknowledgement(ReceiveBuffer)) {
-            const QString text = ReplyLink::BytesToText(ReceiveBuffer) + u'\r' + QStringLiteral(" İşlem Tamamladı.");
-            ReceiveBuffer.clear();
-            Dlg::ShowMessage(text);
-        }
+        if (ReplyLink::IsAcknowledgement(reply))
+            Dlg::ShowMessage(ReplyLink::BytesToText(reply) + u'\r' + QStringLiteral(" İşlem Tamamladı."));
         break;
     default:
         break;

@@ -19,12 +19,17 @@
 static const QString kDurdur = QStringLiteral("DURDUR");
 static const QString kFormOku = QStringLiteral("Form Oku");
 
+void TOmrOkuFrm::NoFileNameWarning()
+{
+    Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                    QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
+                    Dlg::Icon::Information, Dlg::Ok);
+}
+
 bool TOmrOkuFrm::SheetRequestChecks()
 {
     if (DosyaAd->text().isEmpty()) {
-        Dlg::MessageBox(QStringLiteral("Uyarı!"),
-                        QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
-                        Dlg::Icon::Information, Dlg::Ok);
+        NoFileNameWarning();
         return false;
     }
     if (TMemFmt_->RecordCount() == 0) {
@@ -37,9 +42,22 @@ bool TOmrOkuFrm::SheetRequestChecks()
     return true;
 }
 
+bool TOmrOkuFrm::ReadingSheet() const { return Link->SheetAwaited() || Link->HandlingSheet(); }
+
+bool TOmrOkuFrm::RefusedWhileReading()
+{
+    if (!ReadingSheet())
+        return false;
+    Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                    QStringLiteral("Okunmakta olan bir form var; bu işlem şimdi yapılamaz.\r\n"
+                                   "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın."),
+                    Dlg::Icon::Information, Dlg::Ok);
+    return true;
+}
+
 void TOmrOkuFrm::ekBirFormOku1Click()
 {
-    if (m_decoding && !m_sheetOutstanding) {
+    if (Link->HandlingSheet() && !Link->SheetAwaited()) {
         // Asked while a batch sheet is decoded: the batch ends with that
         // sheet, and the single sheet is asked for right after it.
         StopRequested = true;
@@ -48,13 +66,13 @@ void TOmrOkuFrm::ekBirFormOku1Click()
         return;
     }
     // A sheet awaited keeps its reply; it is read as the single sheet.
-    const bool busy = m_sheetOutstanding;
+    const bool busy = Link->SheetAwaited();
     if (!busy)
-        ReceiveBuffer.clear();
+        Link->EmptyBuffer();
     if (!SheetRequestChecks())
         return;
     if (busy) {
-        ReplyMode = rmSingleSheet;
+        Link->SetSheetMode(rmSingleSheet);
         OKUMA->setText(kFormOku);
         return;
     }
@@ -63,22 +81,19 @@ void TOmrOkuFrm::ekBirFormOku1Click()
         SetLamp(Qt::red);
         return;
     }
-    AwaitTmCount();
-    SetReplyMode(rmSingleSheet);
-    m_sheetOutstanding = true;
-    SendCommand(cmdReadSheet);
+    SendSheetRequest(rmSingleSheet);
 }
 
 void TOmrOkuFrm::BtnFormlarOku2Click()
 {
-    const bool busy = m_sheetOutstanding || m_decoding;
+    const bool busy = ReadingSheet();
     if (!busy)
-        ReceiveBuffer.clear();
+        Link->EmptyBuffer();
     if (!SheetRequestChecks())
         return;
     if (busy) {
         // Re-arm the batch; the sheet already asked for comes first.
-        ReplyMode = rmBatch;
+        Link->SetSheetMode(rmBatch);
         StopRequested = false;
         OKUMA->setText(kDurdur);
         return;
@@ -88,12 +103,9 @@ void TOmrOkuFrm::BtnFormlarOku2Click()
         SetLamp(Qt::red);
         return;
     }
-    AwaitTmCount();
-    SetReplyMode(rmBatch);
     StopRequested = false;
     OKUMA->setText(kDurdur);
-    m_sheetOutstanding = true;
-    SendCommand(cmdReadSheet, true);
+    SendSheetRequest(rmBatch);
 }
 
 void TOmrOkuFrm::OKUMAClick()
@@ -108,31 +120,26 @@ void TOmrOkuFrm::OKUMAClick()
 
 void TOmrOkuFrm::SayacSfrla1Click() { Sayac->setValue(0); }
 
-// A sheet asked for right after choosing a definition comes behind the
-// reader's echo of the timing-mark count: that echo is taken first.
-void TOmrOkuFrm::AwaitTmCount()
+// The loaded definition's timing-mark count, which the reader answers with
+// an echo that the link awaits before the next command.
+void TOmrOkuFrm::SendTmCount()
 {
-    if (ReplyMode == rmTmCount && m_tmCountPending)
-        AwaitReply(rmTmCount);
-    m_tmCountPending = false;
+    const quint8 t = quint8(TmSay->value() & 0xFF);
+    auto c = TReaderLink::Command::Request(QByteArray::fromHex("4F0201") + char(t) + '\0', rmTmCount,
+                                           TReaderLink::Awaits::TmCount);
+    c.tmCount = t;
+    Link->Send(c);
 }
 
-int TOmrOkuFrm::ExpectedSheetLength() const
+void TOmrOkuFrm::SendSheetRequest(int mode)
 {
-    const int rows = m_readerTmCount >= 0 ? m_readerTmCount : TmSay->value();
-    if (rows <= 0)
-        return 0;
-    return rows * SheetDecoder::BytesPerRow + 1;
-}
-
-// A sheet is complete when it holds every row and its CR; an error reply
-// ("H" and a code) whenever a chunk ends with CR.
-bool TOmrOkuFrm::SheetReplyComplete() const
-{
-    if (ReceiveBuffer.startsWith('H'))
-        return true;
-    const int expected = ExpectedSheetLength();
-    return expected == 0 || ReceiveBuffer.size() >= expected;
+    // A reader not told the rows in this connection (the port could not be
+    // opened when the definition was chosen) is told them first.
+    if (Link->ReaderTmCount() < 0)
+        SendTmCount();
+    auto c = TReaderLink::Command::Request(cmdReadSheet, mode, TReaderLink::Awaits::Sheet);
+    c.pumpBeforeEachByte = mode == rmBatch;
+    Link->Send(c);
 }
 
 void TOmrOkuFrm::EndReading()
@@ -140,25 +147,10 @@ void TOmrOkuFrm::EndReading()
     OKUMA->setText(kFormOku);
 }
 
-void TOmrOkuFrm::ReadSheetReply(bool batch)
+void TOmrOkuFrm::ReadSheetReply(const QByteArray &sheet, bool batch)
 {
-    // The reply is taken out of the buffer: nothing can empty it under the
-    // walk, and it is never decoded twice.
-    const QByteArray sheet = ReceiveBuffer;
-    ReceiveBuffer.clear();
-    if (!m_sheetOutstanding) {
-        // Nothing was asked for: set aside.
-        return;
-    }
-    m_sheetOutstanding = false;
-    m_decoding = true;
-    struct DecodingGuard {
-        bool &flag;
-        ~DecodingGuard() { flag = false; }
-    } guard{ m_decoding };
-
     if (sheet.startsWith('H')) {
-        SetReplyMode(rmIdle);
+        Link->SetReplyMode(rmIdle);
         const QString message = SheetReading::ErrorMessage(sheet);
         if (!message.isEmpty())
             Dlg::ShowMessage(message);
@@ -169,9 +161,9 @@ void TOmrOkuFrm::ReadSheetReply(bool batch)
             DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
         return;
     }
-    const int expected = ExpectedSheetLength();
+    const int expected = Link->ExpectedSheetLength();
     if (expected > 0 && sheet.size() != expected) {
-        SetReplyMode(rmIdle);
+        Link->SetReplyMode(rmIdle);
         Dlg::ShowMessage(QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, %2 bayt bekleniyordu.\r\n"
                                         "Son form okunmadı; lütfen formu tekrar okutun.")
                              .arg(sheet.size())
@@ -226,7 +218,7 @@ void TOmrOkuFrm::ReadSheetReply(bool batch)
     Memo3->moveCursor(QTextCursor::End);
     Memo3->ensureCursorVisible();
     Sayac->setValue(Sayac->value() + 1);
-    if (batch && !StopRequested && ReplyMode == rmBatch) {
+    if (batch && !StopRequested && Link->ReplyMode() == rmBatch) {
         // The next request runs once this reply is handled.
         QTimer::singleShot(0, this, [this] {
             if (!StopRequested && OKUMA->text() == kDurdur)

@@ -14,7 +14,11 @@
 #include <QTableView>
 #include <QThread>
 
-void TOmrOkuFrm::TabSheet2Show() { SetReplyMode(rmConsole); }
+void TOmrOkuFrm::TabSheet2Show()
+{
+    // Behind an awaited check or echo, the console takes over once it is in.
+    Link->Send(TReaderLink::Command::Request({}, rmConsole));
+}
 
 void TOmrOkuFrm::PageControl1Change()
 {
@@ -25,94 +29,84 @@ void TOmrOkuFrm::PageControl1Change()
         PageControl1->setCurrentWidget(TabSheet1);
         return;
     }
-    SetReplyMode(rmConsole);
+    TabSheet2Show();
     ClearConsole();
-    if (!CPDrv->Connected()) {
-        EnsureConnected();
-        // The read-out needs the console and only its own reply there.
-        SetReplyMode(rmConsole);
-        ClearConsole();
-    }
+    EnsureConnected();
     ProcessMessages();
     if (!CPDrv->Connected())
         return;
-    SendCommand(cmdReadSensorValues);
-    ProcessMessages();
-    QThread::msleep(500);
-    ProcessMessages();
-
-    const QStringList lines = ConsoleLines();
-    auto value = [&lines](int n) { return StrUtils::Trim(lines.value(n).mid(12, 10)); };
-    TmSet->setText(value(4));
-    Cift->setText(value(9));
-    Tepsi->setText(value(7));
-    Cikis->setText(value(8));
-    CiftBek->setText(QStringLiteral("12"));
-    ClearConsole();
+    ReadOut();
 }
 
-// Opens the port when needed; a button that leaves the mode keeps the console after opening.
-bool TOmrOkuFrm::ServicePortReady(bool keepMode)
+// The parameter read-out: sent once a check the unlock had to open the port
+// for is answered, so that the console holds this reply alone.
+void TOmrOkuFrm::ReadOut()
 {
+    auto c = TReaderLink::Command::Request(cmdReadSensorValues, rmConsole);
+    c.sent = [this] {
+        ClearConsole();
+        ProcessMessages();
+        QThread::msleep(500);
+        ProcessMessages();
+
+        const QStringList lines = ConsoleLines();
+        auto value = [&lines](int n) { return StrUtils::Trim(lines.value(n).mid(12, 10)); };
+        TmSet->setText(value(4));
+        Cift->setText(value(9));
+        Tepsi->setText(value(7));
+        Cikis->setText(value(8));
+        CiftBek->setText(QStringLiteral("12"));
+        ClearConsole();
+    };
+    Link->Send(c);
+}
+
+// Opens the port when needed; mode is then the mode to put back once the
+// check is answered (the console, for the buttons that leave the mode), else -1.
+bool TOmrOkuFrm::ServicePortReady(int &mode)
+{
+    mode = -1;
     if (CPDrv->Connected())
         return true;
-    const int mode = ReplyMode;
+    mode = Link->ReplyMode();
     EnsureConnected();
-    if (keepMode && CPDrv->Connected())
-        SetReplyMode(mode);
     return CPDrv->Connected();
 }
 
-void TOmrOkuFrm::SpeedButton4Click()
+void TOmrOkuFrm::ServiceCommand(const QByteArray &bytes, bool clearConsole)
 {
-    ClearConsole();
-    if (ServicePortReady(true))
-        SendCommand(cmdSolenoidTest);
+    if (RefusedWhileReading())
+        return;
+    if (clearConsole)
+        ClearConsole();
+    TReaderLink::Command c;
+    c.bytes = bytes;
+    if (ServicePortReady(c.mode))
+        Link->Send(c);
 }
 
-void TOmrOkuFrm::SpeedButton5Click()
-{
-    ClearConsole();
-    if (ServicePortReady(true))
-        SendCommand(cmdMotorTest);
-}
-
-void TOmrOkuFrm::SpeedButton6Click()
-{
-    ClearConsole();
-    if (ServicePortReady(true))
-        SendCommand(cmdReadSensorValues);
-}
-
-void TOmrOkuFrm::SpeedButton7Click()
-{
-    ClearConsole();
-    if (ServicePortReady(true))
-        SendCommand(cmdOpenEyes);
-}
-
-void TOmrOkuFrm::SpeedButton9Click()
-{
-    ClearConsole();
-    if (ServicePortReady(true))
-        SendCommand(cmdReadEyeValues);
-}
-
-void TOmrOkuFrm::SpeedButton10Click()
-{
-    if (ServicePortReady(true))
-        SendCommand(cmdReadSheetConsole);
-}
+void TOmrOkuFrm::SpeedButton4Click() { ServiceCommand(cmdSolenoidTest, true); }
+void TOmrOkuFrm::SpeedButton5Click() { ServiceCommand(cmdMotorTest, true); }
+void TOmrOkuFrm::SpeedButton6Click() { ServiceCommand(cmdReadSensorValues, true); }
+void TOmrOkuFrm::SpeedButton7Click() { ServiceCommand(cmdOpenEyes, true); }
+void TOmrOkuFrm::SpeedButton9Click() { ServiceCommand(cmdReadEyeValues, true); }
+void TOmrOkuFrm::SpeedButton10Click() { ServiceCommand(cmdReadSheetConsole, false); }
 
 void TOmrOkuFrm::SpeedButton11Click()
 {
+    if (RefusedWhileReading())
+        return;
     // Sent whether the port is open or not.
     ProcessMessages();
-    SendCommand(cmdDoubleSheetCalibration);
+    TReaderLink::Command c;
+    c.bytes = cmdDoubleSheetCalibration;
+    Link->Send(c);
 }
 
 void TOmrOkuFrm::ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBefore, int mode)
 {
+    if (RefusedWhileReading())
+        return;
     // The value is converted before anything is sent: never half a command.
     int value = 0;
     try {
@@ -122,22 +116,19 @@ void TOmrOkuFrm::ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBef
         return;
     }
     ClearConsole();
-    if (!ServicePortReady(mode < 0))
+    TReaderLink::Command c;
+    if (!ServicePortReady(c.mode))
         return;
     if (pumpBefore)
         ProcessMessages();
     if (mode >= 0) {
-        ReceiveBuffer.clear();
-        SetReplyMode(mode);
+        c.mode = mode;
+        c.emptiesBuffer = true;
     }
     if (parameter == prmTmCount)
-        m_readerTmCount = value & 0xFF;
-    QByteArray bytes;
-    bytes += char(0x4F);
-    bytes += char(cmdSetParameter);
-    bytes += char(parameter);
-    bytes += char(value & 0xFF);
-    SendCommand(bytes);
+        c.tmCount = value & 0xFF;
+    c.bytes = QByteArray::fromHex("4F") + char(cmdSetParameter) + char(parameter) + char(value & 0xFF);
+    Link->Send(c);
 }
 
 void TOmrOkuFrm::Button3Click() { ParameterButton(prmTray, Tepsi, true, -1); }
@@ -149,28 +140,38 @@ void TOmrOkuFrm::Button17Click() { ParameterButton(prmTmCount, TmSet, false, -1)
 
 void TOmrOkuFrm::iftKagtKalibrasyonunuYap1Click()
 {
-    ReceiveBuffer.clear();
+    // The calibration's mode would take the awaited sheet's reply.
+    if (RefusedWhileReading())
+        return;
+    Link->EmptyBuffer();
     ProcessMessages();
     ClearConsole();
     EnsureConnected();
     if (!CPDrv->Connected())
         return;
     ProcessMessages();
-    SetReplyMode(rmCalibration);
-    SendCommand(cmdDoubleSheetCalibration);
+    SendMaintenance(cmdDoubleSheetCalibration, rmCalibration);
 }
 
 void TOmrOkuFrm::KagtYoluTemizleme1Click()
 {
+    if (RefusedWhileReading())
+        return;
     if (!CPDrv->Connected()) {
         ProcessMessages();
         EnsureConnected();
         if (!CPDrv->Connected())
             return;
     }
-    ReceiveBuffer.clear();
-    SetReplyMode(rmPathCleaning);
-    SendCommand(cmdPaperPathCleaning);
+    SendMaintenance(cmdPaperPathCleaning, rmPathCleaning);
+}
+
+// Calibration and cleaning go out unless the messages handled before them
+// started a reading, whose sheet their mode would take.
+void TOmrOkuFrm::SendMaintenance(const QByteArray &bytes, int mode)
+{
+    if (!RefusedWhileReading())
+        Link->Send(TReaderLink::Command::Request(bytes, mode));
 }
 
 void TOmrOkuFrm::Memo4KeyDown(int key)

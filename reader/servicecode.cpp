@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -43,6 +44,13 @@ void EnsureExists()
 
 bool Matches(const QString &typed)
 {
+    // A missing setting is the delivered code, as a fresh one would be; it
+    // is written again where the folder lets it (a read-only program folder
+    // does not).
+    if (!QFileInfo::exists(path())) {
+        write(DefaultCode());
+        return typed == DefaultCode();
+    }
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly))
         return false;

@@ -13,7 +13,9 @@ QString DefaultCode();
 // Creates the setting with the default code when the file is missing.
 void EnsureExists();
 
-// True only when the setting is readable and the text is the code exactly.
+// True when the text is the code exactly: the stored one, or the delivered
+// one while no setting file exists. A setting that is there but unreadable
+// or malformed matches nothing.
 bool Matches(const QString &typed);
 
 // Stores a new code (four decimal digits); false when refused or not written.

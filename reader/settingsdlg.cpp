@@ -29,8 +29,11 @@ QComboBox *makeCombo(QWidget *page, const char *name, bool editable, const QStri
     auto *c = new QComboBox(page);
     c->setObjectName(QLatin1String(name));
     c->setEditable(editable);
-    if (editable)
+    if (editable) {
         c->setInsertPolicy(QComboBox::NoInsert);
+        // A typed port or rate stays as typed: "5600" is no "56000".
+        c->setCompleter(nullptr);
+    }
     c->addItems(items);
     c->setMaxVisibleItems(16);
     return c;

@@ -3,15 +3,19 @@
 // pseudo-terminal to the reader simulator. Message boxes are recorded and
 // answered by script.
 #include "appdir.h"
+#include "application.h"
 #include "dialogs.h"
 #include "omrokufrm.h"
 #include "readersimulator.h"
 #include "sheetbuilder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +34,16 @@ struct OmrFixture {
 
     OmrFixture()
     {
+        // The program's own font, which the windows' pixel sizes are made for.
+        QApplication::setFont(WindowFont());
+        recordMessages();
+        AppDirs::SetAppDirForTesting(dir.path());
+        QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));
+    }
+
+    // Message requests are recorded and answered from `answers` instead of shown.
+    void recordMessages()
+    {
         Dlg::SetInterceptor([this](const Dlg::Request &r) {
             requests << r;
             if (!answers.empty()) {
@@ -43,8 +57,6 @@ struct OmrFixture {
                                                                                 : Dlg::Cancel;
             return a;
         });
-        AppDirs::SetAppDirForTesting(dir.path());
-        QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));
     }
 
     // Lets every reply to the commands sent so far arrive and be handled.
@@ -134,6 +146,35 @@ struct OmrFixture {
         form->PageControl1->blockSignals(false);
         form->TabSheet2Show();
     }
+};
+
+// Lets the real message boxes come up while it lives, as the operator sees
+// them: each is recorded by its shown text and closed with its first button.
+class RealMessageBoxes {
+public:
+    explicit RealMessageBoxes(OmrFixture &fx)
+        : m_fx(fx)
+    {
+        Dlg::SetInterceptor(nullptr);
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == m_last || !box->isVisible())
+                return;
+            m_last = box;
+            texts << box->property("rawText").toString();
+            if (!box->buttons().isEmpty())
+                box->buttons().constFirst()->click();
+        });
+        m_timer.start();
+    }
+    ~RealMessageBoxes() { m_fx.recordMessages(); }
+    QStringList texts;
+
+private:
+    OmrFixture &m_fx;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
 };
 
 // Runs an action once, the first time ready() holds while messages are

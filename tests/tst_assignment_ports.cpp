@@ -625,7 +625,8 @@ void TstAssignmentPorts::reopenShowsLastWritten()
 {
     OmrFixture fx;
     QVERIFY(fx.start());
-    const QString fromFile = QStringLiteral("\\\\.\\COM") + fx.sim.SlavePath();
+    // Port.txt holds the device path, which is the port's name as it stands.
+    const QString fromFile = fx.sim.SlavePath();
 
     struct Shown {
         QString port, baud;

@@ -23,6 +23,7 @@ const QString kAppend = QStringLiteral("Dosya Zaten Mevcut.\r\nÜzerine Eklensin
 const QString kClear = QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?");
 const QString kExit = QStringLiteral("Programdan Çıkmak İstiyor musunuz? ");
 const QString kUnsaved = QStringLiteral("Dosya Kaydedilmemiş .\r\nKayıt Etmek İstermisiniz.?");
+const QString kNoFileName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz.");
 
 QString replaceText(const QString &name)
 {
@@ -77,6 +78,7 @@ private slots:
     void saveReadSheets();
     void replaceQuestion_data();
     void replaceQuestion();
+    void emptyListNeverReplaces();
     void saveNames_data();
     void saveNames();
     void failedWrite_data();
@@ -187,6 +189,38 @@ void TstDataFile::replaceQuestion()
     // Either way the focus goes to the name and the definition folder is current.
     QTRY_VERIFY(w->DosyaAd->hasFocus());
     QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+}
+
+// Ctrl+S with nothing read over a file of the same name: nothing to save,
+// and the file keeps its lines; no replace question is asked.
+void TstDataFile::emptyListNeverReplaces()
+{
+    OmrFixture fx;
+    fx.writeFile("Data/veri.txt", "ESKI\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(4);
+    w->DosyaAd->setText("veri");
+    activate(w);
+    w->Memo3->setFocus();
+    QTRY_VERIFY(w->Memo3->hasFocus());
+    fx.answer(Dlg::Yes); // would replace, were it asked
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::MessageBox);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(fx.requests.at(0).text, QStringLiteral("Kaydedilecek okunmuş bilgi yok.\r\nveri İsimli dosya olduğu gibi bırakıldı."));
+    QCOMPARE(fx.readFile("Data/veri.txt"), QByteArray("ESKI\r\n"));
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+    QCOMPARE(w->Sayac->value(), 4);
+    QTRY_VERIFY(w->DosyaAd->hasFocus());
+
+    // Leaving the program asks nothing about an empty list either.
+    fx.requests.clear();
+    fx.answer(Dlg::Yes);
+    QVERIFY(w->close());
+    QCOMPARE(fx.texts(), QStringList{ kExit });
+    QCOMPARE(fx.readFile("Data/veri.txt"), QByteArray("ESKI\r\n"));
 }
 
 void TstDataFile::saveNames_data()
@@ -553,7 +587,7 @@ void TstDataFile::exitQuestions_data()
                                     << QStringList{ kExit, kUnsaved, replaceText("veri") } << QByteArray("a\r\n");
     // Data that could not be written keeps the program open.
     QTest::newRow("yes, saving without a name") << "a" << "" << "" << QList<int>{ Y, Y } << false
-                                                << QStringList{ kExit, kUnsaved } << QByteArray();
+                                                << QStringList{ kExit, kUnsaved, kNoFileName } << QByteArray();
     QTest::newRow("yes, not replacing") << "a" << "veri" << "old" << QList<int>{ Y, Y, N } << false
                                         << QStringList{ kExit, kUnsaved, replaceText("veri") } << QByteArray("ESKI\r\n");
     QTest::newRow("yes, the write fails") << "a" << "veri" << "gone" << QList<int>{ Y, Y } << false
@@ -601,6 +635,8 @@ void TstDataFile::exitQuestions()
     QCOMPARE(fx.readFile("Data/veri.txt"), file);
     if (!closed) {
         QCOMPARE(w->Memo3->toPlainText(), memo);
+        if (name.isEmpty())
+            QTRY_VERIFY(w->DosyaAd->hasFocus()); // where the name is to be typed
         // Asked again, the window may close.
         fx.requests.clear();
         fx.answer(Dlg::Yes);

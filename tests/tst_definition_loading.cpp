@@ -59,6 +59,7 @@ private slots:
     void tablesAndGrids();
     void headers_data();
     void headers();
+    void folderEmptiedSinceStart_data();
     void folderEmptiedSinceStart();
     void sameEntryLoadsNothing();
     void conversionError_data();
@@ -208,14 +209,24 @@ void TstDefinitionLoading::headers()
     fx.settle();
 }
 
+void TstDefinitionLoading::folderEmptiedSinceStart_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("Fmt") << "Fmt";
+    QTest::newRow("fmt") << "fmt";
+    QTest::newRow("FMT") << "FMT";
+}
+
+// The message names the folder read, in its letter case on disk.
 void TstDefinitionLoading::folderEmptiedSinceStart()
 {
+    QFETCH(QString, folder);
     OmrFixture fx;
-    fx.writeFile("Fmt/a.fmt", sampleDefinition());
-    fx.writeFile("Fmt/b.fmt", sampleDefinition());
+    fx.writeFile(folder + "/a.fmt", sampleDefinition());
+    fx.writeFile(folder + "/b.fmt", sampleDefinition());
     QVERIFY(fx.start());
-    QVERIFY(QFile::remove(fx.path("Fmt/a.fmt")));
-    QVERIFY(QFile::remove(fx.path("Fmt/b.fmt")));
+    QVERIFY(QFile::remove(fx.path(folder + "/a.fmt")));
+    QVERIFY(QFile::remove(fx.path(folder + "/b.fmt")));
     // The folder listing is read again when a browse ends (here cancelled).
     fx.form->SpeedButton2Click();
     QCOMPARE(fx.form->ComboBox1->count(), 2); // the list stays as taken at start
@@ -227,7 +238,7 @@ void TstDefinitionLoading::folderEmptiedSinceStart()
     QCOMPARE(r.caption, QStringLiteral("Selvora OMR"));
     QCOMPARE(r.buttons, int(Dlg::Ok));
     QCOMPARE(r.text, QStringLiteral("FMT Klasöründe tanım dosyası yok\rLütfen FMT dosyalarınızı aşağıdaki klasöre taşıyın\r")
-                         + QDir::toNativeSeparators(AppDirs::AppDir() + QStringLiteral("fmt")));
+                         + QDir::toNativeSeparators(fx.path(folder)));
     QCOMPARE(fx.form->FmtDosya->text(), QString());
     QCOMPARE(fx.form->definitionTable()->RecordCount(), 0);
     fx.settle(100);

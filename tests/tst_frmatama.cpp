@@ -93,6 +93,8 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void emptyConstantAndTypedCheck();
+    void checkStoredAsTyped_data();
+    void checkStoredAsTyped();
     void typingStopsAtWidth();
     void longerStoredConstantKept();
     void spinRefusesTyping();
@@ -261,24 +263,32 @@ void TestFrmAtama::enterConfirms()
 
 void TestFrmAtama::cancelWritesNothing_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Vazgeç") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<QString>("escapeIn"); // the control that has the focus when Esc is pressed first; empty: none
+    QTest::newRow("Vazgeç") << "";
+    QTest::newRow("Esc in the constant, then Vazgeç") << "EdtSabit";
+    QTest::newRow("Esc in the check, then Vazgeç") << "EdtKontrol";
+    QTest::newRow("Esc in the minimum, then Vazgeç") << "EdtMinOk";
 }
 
+// Only "Vazgeç" cancels: Esc does nothing.
 void TestFrmAtama::cancelWritesNothing()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, escapeIn);
     TMemFmt t;
     fill(t);
     QVERIFY(runOpened(nullptr, &t, 0, [&](TFrmAtama *d) {
         d->EdtSabit->setText(QStringLiteral("1"));
         d->EdtMinOk->setValue(50);
         d->EdtKontrol->setEditText(QStringLiteral("B"));
-        if (escape)
-            QTest::keyClick(d->EdtSabit, Qt::Key_Escape);
-        else
-            QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+        if (!escapeIn.isEmpty()) {
+            auto *w = d->findChild<QWidget *>(escapeIn);
+            w->setFocus();
+            QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->EdtSabit->text(), QStringLiteral("1"));
+            QCOMPARE(d->EdtKontrol->currentText(), QStringLiteral("B"));
+        }
+        QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
         QVERIFY(!d->isVisible());
         QCOMPARE(d->result(), int(QDialog::Rejected));
     }));
@@ -301,6 +311,36 @@ void TestFrmAtama::emptyConstantAndTypedCheck()
     QCOMPARE(t.Record(1).field.Sabit, QString()); // decoded again
     QCOMPARE(t.Record(1).field.Kontrol, QString(30, u'k'));
     QCOMPARE(f.EdtKontrol->count(), 4); // typing adds no item
+}
+
+void TestFrmAtama::checkStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("s") << "s";
+    QTest::newRow("b") << "b";
+    QTest::newRow("S") << "S";
+    QTest::newRow("s and a blank") << "s ";
+    QTest::newRow("star") << "*";
+    QTest::newRow("ş") << "ş";
+}
+
+// A check typed into the combo and confirmed with Enter is stored as typed:
+// no item is completed or chosen for it.
+void TestFrmAtama::checkStoredAsTyped()
+{
+    QFETCH(QString, typed);
+    TMemFmt t;
+    fill(t);
+    QVERIFY(runOpened(nullptr, &t, 2, [&](TFrmAtama *d) {
+        d->activateWindow();
+        d->EdtKontrol->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->EdtKontrol));
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::KeyAction::Click, d->windowHandle(), Qt::Key_unknown, c, Qt::NoModifier);
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(t.Record(2).field.Kontrol, typed);
 }
 
 void TestFrmAtama::typingStopsAtWidth()

@@ -4,9 +4,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBlock>
+#include <QToolButton>
 
 static QStringList consoleLines(TOmrOkuFrm *w)
 {
@@ -15,6 +17,62 @@ static QStringList consoleLines(TOmrOkuFrm *w)
         lines << b.text();
     return lines;
 }
+
+
+namespace {
+
+const QString kTrayEmpty = QStringLiteral("Tepside Kağıt Yok");
+const QString kReadingBusy = QStringLiteral("Okunmakta olan bir form var; bu işlem şimdi yapılamaz.\r\n"
+                                            "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın.");
+const QString kDefinitionBusy = QStringLiteral("Okunmakta olan bir form var; tanım dosyası şimdi değiştirilemez.\r\n"
+                                               "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın.");
+
+// Commands as the simulator records them (their first four bytes), by short names.
+QList<QByteArray> commands(const QString &names)
+{
+    static const QMap<QString, QByteArray> hex = {
+        { "check", "4F010101" }, { "rows", "4F02010A" }, { "rowsB", "4F020114" }, { "read", "4F010102" },
+        { "calibrate", "4F010105" }, { "clean", "4F040106" }, { "sensors", "4F040104" },
+    };
+    QList<QByteArray> l;
+    for (const QString &n : names.split(u' ', Qt::SkipEmptyParts))
+        l << QByteArray::fromHex(hex.value(n));
+    return l;
+}
+
+// A click through the window, where the mouse would be.
+void click(TOmrOkuFrm *w, QWidget *control, QPoint at)
+{
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, control->mapTo(w, at));
+}
+
+// One thing the operator does, by its name on the screen.
+void act(OmrFixture &fx, const QString &what)
+{
+    TOmrOkuFrm *w = fx.form.get();
+    if (what == u"F2" || what == u"F3") {
+        QTest::keyClick(w->windowHandle(), what == u"F2" ? Qt::Key_F2 : Qt::Key_F3);
+    } else if (what == u"Form Oku" || what == u"Bağlantı") {
+        QToolButton *b = what == u"Form Oku" ? w->OKUMA : w->JvArrowButton2;
+        click(w, b, QPoint(8, b->height() / 2)); // the button, not its arrow
+    } else if (what == u"Bütün Formları Oku") {
+        w->BtnFormlarOku2->trigger();
+    } else if (what == u"Tek Bir Form Oku") {
+        w->ekBirFormOku1->trigger();
+    } else if (what == u"Çift Kagıt Kalibrasyonu Yap") {
+        w->iftKagtKalibrasyonunuYap1->trigger();
+    } else if (what == u"b.fmt") {
+        fx.choose(what);
+    } else if (what == u"Optik Okuyucu Ayarları") {
+        fx.answer(Dlg::Ok, QStringLiteral("7391"));
+        QTabBar *bar = w->PageControl1->tabBar();
+        click(w, bar, bar->tabRect(1).center());
+    } else {
+        QFAIL(qPrintable(what));
+    }
+}
+
+} // namespace
 
 class TstLink : public QObject {
     Q_OBJECT
@@ -26,6 +84,9 @@ private slots:
     void tmCount_data();
     void tmCount();
     void tmCountAfterOpeningPort();
+    void requestsWhileCheckAwaited_data();
+    void requestsWhileCheckAwaited();
+    void readerToldRowsBeforeFirstSheet();
     void sheetRightAfterChoosing();
     void shortSheetReplyIsReported();
     void acknowledgements();
@@ -165,7 +226,8 @@ void TstLink::tmCount()
     QCOMPARE(fx.lamp(), lime ? QColor(Qt::green) : QColor(Qt::red));
 }
 
-// With the port closed, the check's "B1" is taken as the check and the echo as the count.
+// With the port closed, the check's "B1" is taken as the check and the echo
+// as the count: the count goes out once the check is answered.
 void TstLink::tmCountAfterOpeningPort()
 {
     OmrFixture fx;
@@ -173,12 +235,155 @@ void TstLink::tmCountAfterOpeningPort()
     QVERIFY(fx.start());
     fx.sim.SetReplyDelay(150);
     fx.choose("t.fmt");
-    QCOMPARE(fx.form->replyMode(), int(rmTmCount));
+    QCOMPARE(fx.form->replyMode(), int(rmConnectCheck));
+    QTRY_COMPARE(fx.form->replyMode(), int(rmTmCount));
     QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + QByteArray::fromHex("4F02013C00"));
     QTRY_VERIFY(fx.form->receiveBuffer().isEmpty() && fx.sim.Commands().size() == 2);
     QTest::qWait(400);
     QCOMPARE(fx.lamp(), QColor(Qt::green));
     QCOMPARE(fx.sim.RowCount(), 60);
+}
+
+void TstLink::requestsWhileCheckAwaited_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("sent");
+
+    const QStringList both{ "123A   E", "456AAAAK" };
+    const QStringList one{ "123A   E" };
+    const QString batch = QStringLiteral("check rows read read read");
+    // A batch waits for the check: a second start stops or re-arms it, a
+    // single sheet takes its sheet over, and what would take the sheet's
+    // reply is refused.
+    QTest::newRow("F2, F2") << "F2" << "F2" << one << QStringList() << "check rows read";
+    QTest::newRow("F2, Bütün Formları Oku") << "F2" << "Bütün Formları Oku" << both << QStringList{ kTrayEmpty } << batch;
+    QTest::newRow("F2, Tek Bir Form Oku") << "F2" << "Tek Bir Form Oku" << one << QStringList() << "check rows read";
+    QTest::newRow("F2, definition") << "F2" << "b.fmt" << both << QStringList{ kDefinitionBusy, kTrayEmpty } << batch;
+    QTest::newRow("F2, calibration") << "F2" << "Çift Kagıt Kalibrasyonu Yap" << both
+                                     << QStringList{ kReadingBusy, kTrayEmpty } << batch;
+    QTest::newRow("F2, F3") << "F2" << "F3" << both << QStringList{ kReadingBusy, kTrayEmpty } << batch;
+    QTest::newRow("F2, Bağlantı") << "F2" << "Bağlantı" << both << QStringList{ kReadingBusy, kTrayEmpty } << batch;
+    QTest::newRow("F2, service tab") << "F2" << "Optik Okuyucu Ayarları" << both
+                                     << QStringList{ kReadingBusy, kTrayEmpty } << batch;
+    // The check alone: what comes next goes out once it is answered.
+    QTest::newRow("Bağlantı, Form Oku") << "Bağlantı" << "Form Oku" << both << QStringList{ kTrayEmpty } << batch;
+    QTest::newRow("Bağlantı, Tek Bir Form Oku") << "Bağlantı" << "Tek Bir Form Oku" << one << QStringList()
+                                                << "check rows read";
+    QTest::newRow("Bağlantı, definition") << "Bağlantı" << "b.fmt" << QStringList() << QStringList() << "check rowsB";
+    QTest::newRow("Bağlantı, calibration")
+        << "Bağlantı" << "Çift Kagıt Kalibrasyonu Yap" << QStringList()
+        << QStringList{ QStringLiteral("Optik Okuyucu Çift Kagıt Kalibrasyonunu Tamamladı.\r\n"
+                                       "Optik Formun Kalınlıgı Hafızaya Kaydetti Okumaya Başlayabilirsiniz.") }
+        << "check calibrate";
+    QTest::newRow("Bağlantı, F3") << "Bağlantı" << "F3" << QStringList() << QStringList{ QStringLiteral("İşlem Tamamladı.") }
+                                  << "check clean";
+    QTest::newRow("Bağlantı, Bağlantı") << "Bağlantı" << "Bağlantı" << QStringList() << QStringList() << "check";
+    QTest::newRow("Bağlantı, service tab") << "Bağlantı" << "Optik Okuyucu Ayarları" << QStringList()
+                                           << QStringList{ QStringLiteral("Lütfen Şifrenizi Giriniz.") } << "check sensors";
+}
+
+// The operator acts again while the reader has not answered the connection
+// check yet: nothing goes out meanwhile, nothing is sent twice, and every
+// reply is taken in the mode of its own command.
+void TstLink::requestsWhileCheckAwaited()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, sent);
+
+    OmrFixture fx;
+    fx.writeFile("Fmt/a.fmt", sampleDefinition());
+    fx.writeFile("Fmt/b.fmt", "20=20=3=D=B\r\n01=01=01=01=H=D=X=X=[B]\r\n");
+    QVERIFY(fx.start());
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("a.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.settle();
+    w->DosyaAd->setText("veri");
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->DosyaAd->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->DosyaAd));
+    // The next command opens the port again, and the reader keeps the check's answer back.
+    w->BaglantyKapat1Click();
+    w->link()->ReplyWaitMs = 60000;
+    const FormDefinition::Definition def = FormDefinition::Parse(QString::fromLatin1(sampleDefinition()));
+    fx.sim.QueueSheet(BuildSheet(def, { { 0, "123" }, { 1, "A" }, { 2, "E" } }));
+    fx.sim.QueueSheet(BuildSheet(def, { { 0, "456" }, { 1, "AAAA" }, { 2, "K" } }));
+    fx.sim.SetSilent(true);
+    fx.sim.ClearReceived();
+    fx.requests.clear();
+
+    act(fx, first);
+    QTRY_COMPARE(fx.sim.Commands(), commands("check"));
+    act(fx, second);
+    fx.settle(100);
+    QCOMPARE(fx.sim.Commands(), commands("check"));
+    QVERIFY(w->link()->Expects(TReaderLink::Awaits::ConnectCheck));
+
+    fx.sim.SetSilent(false);
+    fx.sim.SendRaw("B1\r");
+    QTRY_VERIFY_WITH_TIMEOUT(w->OKUMA->text() == u"Form Oku" && !w->link()->Busy() && !w->link()->HandlingSheet(), 10000);
+    fx.settle(300);
+    QVERIFY(!w->link()->Busy());
+    const QString memo = w->Memo3->toPlainText();
+    QCOMPARE(memo.isEmpty() ? QStringList() : memo.split(u'\n'), lines);
+    QCOMPARE(fx.texts(), messages);
+    QCOMPARE(fx.sim.Commands(), commands(sent));
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
+    if (second == u"b.fmt")
+        QCOMPARE(w->definitionTable()->RecordCount(), first == u"F2" ? 3 : 1);
+    if (second == u"Optik Okuyucu Ayarları") {
+        const bool unlocked = first == u"Bağlantı";
+        QCOMPARE(w->PageControl1->currentWidget(), unlocked ? w->TabSheet2 : w->TabSheet1);
+        QCOMPARE(w->replyMode(), unlocked ? int(rmConsole) : int(rmIdle));
+        if (unlocked)
+            QCOMPARE(w->TmSet->text(), QStringLiteral("63"));
+    }
+}
+
+// The port could not be opened as the definition was chosen: the reader is
+// told its rows before the first sheet of the connection opened later, and
+// its sheets are of the length the program expects.
+void TstLink::readerToldRowsBeforeFirstSheet()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/a.fmt", sampleDefinition());
+    QVERIFY(fx.start());
+    TOmrOkuFrm *w = fx.form.get();
+    const QString port = w->driver()->PortName;
+    w->driver()->PortName = QStringLiteral("\\\\.\\COM");
+    fx.choose("a.fmt");
+    QCOMPARE(fx.texts(), QStringList{ QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin.") });
+    QCOMPARE(w->definitionTable()->RecordCount(), 3);
+    w->driver()->PortName = port;
+    QVERIFY(fx.connectReader());
+    fx.requests.clear();
+
+    const FormDefinition::Definition def = FormDefinition::Parse(QString::fromLatin1(sampleDefinition()));
+    fx.sim.QueueSheetAsTold(BuildSheet(def, { { 0, "123" }, { 1, "A" }, { 2, "E" } }));
+    fx.sim.QueueSheetAsTold(BuildSheet(def, { { 0, "456" }, { 1, "AAAA" }, { 2, "K" } }));
+    w->DosyaAd->setText("veri");
+    w->OKUMAClick();
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("123A   E\n456AAAAK"));
+    QCOMPARE(fx.sim.Commands(), commands("rows read read read"));
+    QCOMPARE(fx.sim.RowCount(), 10);
+
+    // Told once in this connection: the next batch asks for sheets at once.
+    fx.sim.ClearReceived();
+    fx.requests.clear();
+    fx.sim.QueueSheetAsTold(BuildSheet(def, { { 0, "789" } }));
+    w->OKUMAClick();
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(fx.sim.Commands(), commands("read read"));
+    QCOMPARE(w->Memo3->toPlainText().split(u'\n').size(), 3);
 }
 
 // A sheet asked for before the echo of the timing-mark count arrived: the echo

@@ -1,4 +1,5 @@
 // The platform layer: port names, number conversion, message boxes, the error box.
+#include "ansi.h"
 #include "application.h"
 #include "commportdriver.h"
 #include "dialogs.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +23,7 @@ private slots:
     void deviceFor();
     void strToInt_data();
     void strToInt();
+    void codePageTable();
     void messageBoxIsPlainText();
     void warningDialogButtons();
     void uncaughtErrorShowsErrorBox();
@@ -51,6 +55,37 @@ void TstPlatform::deviceFor()
         QVERIFY(!d.Connect());
         QVERIFY(!d.Connected());
         QVERIFY(!d.SendByte(0x4F));
+    }
+}
+
+// The code page's own table agrees with the platform's converter, where
+// there is one, on every byte both ways; Turkish letters sit where
+// Windows-1254 has them, and no character is lost to another code page.
+void TstPlatform::codePageTable()
+{
+    QByteArray all(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    const QString table = Ansi::DecodeBuiltIn(all);
+    QCOMPARE(table.size(), 256);
+    QCOMPARE(Ansi::EncodeBuiltIn(table), all);
+    QCOMPARE(Ansi::decode(all), table);
+    QCOMPARE(Ansi::encode(table), all);
+    QCOMPARE(Ansi::DecodeBuiltIn("\xD0\xDD\xDE\xF0\xFD\xFE\xC7\xE7\xD6\xF6\xDC\xFC\x80"), QStringLiteral("ĞİŞğışÇçÖöÜü€"));
+    // Outside the code page: "?" both ways of converting.
+    const QString foreign = QStringLiteral("aЖ") + QString::fromUcs4(U"\U0001F600") + u'b';
+    QCOMPARE(Ansi::EncodeBuiltIn(foreign), QByteArray("a??b"));
+    QCOMPARE(Ansi::encode(foreign), QByteArray("a??b"));
+
+    QStringDecoder platformDecoder("windows-1254");
+    QStringEncoder platformEncoder("windows-1254");
+    if (!platformDecoder.isValid() || !platformEncoder.isValid())
+        QSKIP("The platform has no Windows-1254 converter; the table is the only one.");
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString platform = platformDecoder.decode(one);
+        QVERIFY2(platform == table.mid(b, 1), qPrintable(QStringLiteral("byte %1").arg(b, 2, 16)));
+        QCOMPARE(platformEncoder.encode(platform), one);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -28,6 +30,13 @@ const QString kNoFileName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı G
 const QString kNoDefinition = QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
                                              "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz.");
 const QString kTrayEmpty = QStringLiteral("Tepside Kağıt Yok");
+const QString kReadingBusy = QStringLiteral("Okunmakta olan bir form var; bu işlem şimdi yapılamaz.\r\n"
+                                            "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın.");
+const QString kLinkLost = QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
+                                         "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
+                                         "okumaya yeniden başlayın.");
+// The timing-mark count of kDefinition, 10 rows.
+const QByteArray kTellRows = QByteArray::fromHex("4F02010A00");
 
 FormDefinition::Definition parse(const QByteArray &file) { return FormDefinition::Parse(Ansi::decode(file)); }
 
@@ -69,6 +78,15 @@ void prepare(OmrFixture &fx, const QByteArray &definition = kDefinition)
     QVERIFY(fx.requests.isEmpty());
 }
 
+// Starts a batch whose sheet the reader keeps back: the test hands sheets
+// over with SendRaw.
+void startBatchHeldBack(OmrFixture &fx)
+{
+    fx.sim.SetSilent(true);
+    fx.form->OKUMAClick();
+    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+}
+
 QByteArray reads(int n)
 {
     QByteArray b;
@@ -101,6 +119,10 @@ private slots:
     void brokenReplies();
     void secondStartWhileAwaited();
     void unaskedReplySetAside();
+    void modeKeptWhileSheetRead_data();
+    void modeKeptWhileSheetRead();
+    void readerVanishesDuringBatch_data();
+    void readerVanishesDuringBatch();
     void connectCheckNotTakenAsSheet_data();
     void connectCheckNotTakenAsSheet();
 };
@@ -152,9 +174,7 @@ void TstReading::stopDuringBatch()
     fx.sim.QueueSheet(sheet("121", "ABCD", "E"));
     fx.sim.QueueSheet(sheet("122", "ABCD", "E"));
     // The reader holds its answer back until the stop was clicked.
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     QVERIFY(lines(w).isEmpty());
 
     w->OKUMA->click();
@@ -450,9 +470,7 @@ void TstReading::fileNameEmptiedDuringBatch()
         return;
     TOmrOkuFrm *w = fx.form.get();
     fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     w->DosyaAd->clear();
     fx.sim.SetSilent(false);
     fx.sim.SendRaw(sheet("123", "ABCD", "E"));
@@ -592,9 +610,7 @@ void TstReading::secondStartWhileAwaited()
     if (QTest::currentTestFailed())
         return;
     TOmrOkuFrm *w = fx.form.get();
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     w->BtnFormlarOku2->trigger();
     w->OKUMA->click(); // stop
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
@@ -642,9 +658,7 @@ void TstReading::singleSheetDuringBatch()
     TOmrOkuFrm *w = fx.form.get();
 
     // While a batch sheet is awaited: that sheet is the single sheet.
-    fx.sim.SetSilent(true);
-    w->OKUMAClick();
-    QTRY_COMPARE(fx.sim.SheetRequests(), 1);
+    startBatchHeldBack(fx);
     w->ekBirFormOku1Click();
     QCOMPARE(w->replyMode(), int(rmSingleSheet));
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
@@ -707,6 +721,130 @@ void TstReading::unaskedReplySetAside()
     QVERIFY(fx.requests.isEmpty());
 }
 
+void TstReading::modeKeptWhileSheetRead_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("decoding"); // false: while the sheet is awaited
+    for (const char *action : { "Çift Kagıt Kalibrasyonu Yap", "F3", "Optik Okuyucu Ayarları", "Bağlantı" }) {
+        QTest::addRow("%s, sheet awaited", action) << QString::fromUtf8(action) << false;
+        QTest::addRow("%s, sheet decoded", action) << QString::fromUtf8(action) << true;
+    }
+}
+
+// What would put another reply mode in force under a batch sheet is refused
+// with a message; the batch reads on to the tray's end.
+void TstReading::modeKeptWhileSheetRead()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, decoding);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->Memo3->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Memo3));
+
+    int modeAtAction = -1;
+    auto act = [&] {
+        modeAtAction = w->replyMode();
+        if (action == u"F3") {
+            QTest::keyClick(w->windowHandle(), Qt::Key_F3);
+        } else if (action == u"Optik Okuyucu Ayarları") {
+            fx.answer(Dlg::Ok, QStringLiteral("7391"));
+            QTabBar *bar = w->PageControl1->tabBar();
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, bar->mapTo(w, bar->tabRect(1).center()));
+        } else if (action == u"Bağlantı") {
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->JvArrowButton2->mapTo(w, QPoint(8, 8)));
+        } else {
+            w->iftKagtKalibrasyonunuYap1->trigger();
+        }
+    };
+    std::unique_ptr<OnceWhen> probe;
+    if (decoding) {
+        fx.sim.QueueSheet(sheet("111", "ABCD", "E"));
+        fx.sim.QueueSheet(sheet("222", "ABCD", "E"));
+        probe = std::make_unique<OnceWhen>(
+            [&] { return fx.sim.SheetRequests() == 1 && !w->sheetOutstanding() && lines(w).isEmpty() && w->replyMode() == rmBatch; },
+            act);
+        w->OKUMAClick();
+    } else {
+        fx.sim.QueueSheet(sheet("222", "ABCD", "E"));
+        startBatchHeldBack(fx);
+        act();
+        fx.sim.SetSilent(false);
+        fx.sim.SendRaw(sheet("111", "ABCD", "E"));
+    }
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(modeAtAction, int(rmBatch));
+    if (probe)
+        QVERIFY(probe->done());
+    QCOMPARE(lines(w), (QStringList{ "111AB   ABCDE", "222AB   ABCDE" }));
+    QCOMPARE(fx.texts(), (QStringList{ kReadingBusy, kTrayEmpty }));
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+    QCOMPARE(fx.sim.Received(), reads(3));
+}
+
+void TstReading::readerVanishesDuringBatch_data()
+{
+    QTest::addColumn<int>("cutAfter"); // bytes of the third sheet that come; -1: vanishes while it is awaited
+    QTest::newRow("sheet awaited") << -1;
+    QTest::newRow("in the middle of a sheet") << 100;
+}
+
+// The reader goes away during a batch: the batch ends with a message, the
+// lines read stay, and reading starts again once the reader is back.
+void TstReading::readerVanishesDuringBatch()
+{
+    QFETCH(int, cutAfter);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    // The reader answers what the test hands it, sheet by sheet.
+    startBatchHeldBack(fx);
+    fx.sim.SendRaw(sheet("111", "ABCD", "E"));
+    QTRY_COMPARE(fx.sim.SheetRequests(), 2);
+    fx.sim.SendRaw(sheet("222", "ABCD", "E"));
+    if (cutAfter >= 0) {
+        // The third request gets part of a sheet, then the line goes dead.
+        fx.sim.QueueSheet(sheet("333", "ABCD", "E"));
+        fx.sim.VanishAfter(cutAfter);
+        fx.sim.SetSilent(false);
+    } else {
+        QTRY_COMPARE(fx.sim.SheetRequests(), 3);
+        fx.sim.Vanish();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(fx.texts(), QStringList{ kLinkLost }, 5000);
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(lines(w), (QStringList{ "111AB   ABCDE", "222AB   ABCDE" }));
+    QCOMPARE(w->Sayac->value(), 2);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    QVERIFY(!w->driver()->Connected());
+    QVERIFY(!w->sheetOutstanding());
+    fx.settle(200);
+    QCOMPARE(fx.requests.size(), 1);
+
+    // The reader back on a line of its own: a new batch connects, tells the
+    // rows again and reads on below the lines read.
+    QVERIFY(fx.sim.Start());
+    fx.sim.SetSilent(false);
+    w->driver()->PortName = fx.sim.SlavePath();
+    fx.sim.ClearReceived();
+    fx.requests.clear();
+    fx.sim.QueueSheet(sheet("444", "ABCD", "E"));
+    w->OKUMAClick();
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(lines(w), (QStringList{ "111AB   ABCDE", "222AB   ABCDE", "444AB   ABCDE" }));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(2));
+}
+
 void TstReading::connectCheckNotTakenAsSheet_data()
 {
     QTest::addColumn<bool>("batch");
@@ -715,7 +853,8 @@ void TstReading::connectCheckNotTakenAsSheet_data()
 }
 
 // The request has to open the port first: the check's "B1" is the check's,
-// the sheet is read as it came.
+// the reader of this new connection is told the rows, and the sheet is read
+// as it came.
 void TstReading::connectCheckNotTakenAsSheet()
 {
     QFETCH(bool, batch);
@@ -738,11 +877,11 @@ void TstReading::connectCheckNotTakenAsSheet()
     if (batch) {
         QTRY_COMPARE(w->replyMode(), int(rmIdle));
         QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
-        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + reads(2));
+        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(2));
     } else {
         fx.settle(200);
         QVERIFY(fx.requests.isEmpty());
-        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + reads(1));
+        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(1));
     }
     QCOMPARE(lines(w).size(), 1);
 }

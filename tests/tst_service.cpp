@@ -67,6 +67,8 @@ private slots:
     void codeSetting();
     void unusableSetting_data();
     void unusableSetting();
+    void missingSetting_data();
+    void missingSetting();
     void setServiceCodeFromCommandLine();
     void buttons_data();
     void buttons();
@@ -132,7 +134,8 @@ void TstService::unlockReadsParameters()
         QCOMPARE(fx.requests.at(1).caption, QStringLiteral("Hata"));
 
     QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet2);
-    QCOMPARE(edits(fx), expected);
+    // A port opened by the unlock: the read-out follows the check's reply.
+    QTRY_COMPARE(edits(fx), expected);
     QVERIFY(consoleText(fx).isEmpty());
     QCOMPARE(fx.form->replyMode(), int(rmConsole));
     QCOMPARE(fx.sim.Commands(), commands);
@@ -250,9 +253,8 @@ void TstService::codeSetting()
 
 void TstService::unusableSetting_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: the file is removed after start
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("directory");
-    QTest::newRow("removed after start") << QByteArray() << false;
     QTest::newRow("empty file") << QByteArray("\r\n") << false;
     QTest::newRow("the code in clear") << QByteArray("7391\r\n") << false;
     QTest::newRow("unknown scheme")
@@ -276,9 +278,10 @@ void TstService::unusableSetting()
     QVERIFY(QFile::remove(fx.path(ServiceCode::FileName())));
     if (directory)
         QVERIFY(QDir().mkpath(fx.path(ServiceCode::FileName())));
-    else if (!content.isEmpty())
+    else
         fx.writeFile(ServiceCode::FileName(), content);
 
+    // There but unusable: no code opens the tab, the delivered one neither.
     for (const QString &typed : { kCode, QString(), QStringLiteral("0000") }) {
         chooseServiceTab(fx, typed);
         QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet1);
@@ -287,16 +290,53 @@ void TstService::unusableSetting()
     QVERIFY(fx.sim.Received().isEmpty());
 }
 
-// The program's own option changes the code from standard input; the salt
-// takes part in the hash.
+void TstService::missingSetting_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("removed after start") << true;
+    QTest::newRow("program folder not writable") << false;
+}
+
+// No setting file: the delivered code unlocks, as with a fresh setting,
+// and the file is written again where the folder lets it.
+void TstService::missingSetting()
+{
+    QFETCH(bool, writable);
+    OmrFixture fx;
+    if (!writable) {
+        // A program folder in which nothing can be created, whoever runs the test.
+        fx.writeFile("plik", "x");
+        AppDirs::SetAppDirForTesting(fx.path("plik"));
+    }
+    QVERIFY(fx.start(false));
+    if (writable)
+        QVERIFY(QFile::remove(fx.path(ServiceCode::FileName())));
+    QVERIFY(!QFileInfo::exists(AppDirs::AppDir() + ServiceCode::FileName()));
+
+    for (const QString &typed : { QStringLiteral("0000"), QString(), QStringLiteral("7391 ") }) {
+        chooseServiceTab(fx, typed);
+        QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet1);
+    }
+    chooseServiceTab(fx, kCode);
+    QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet2);
+    QCOMPARE(QFileInfo::exists(AppDirs::AppDir() + ServiceCode::FileName()), writable);
+    if (writable)
+        QVERIFY(kSettingLine.match(QString::fromLatin1(settingLine(fx))).hasMatch());
+}
+
+// The program's own option changes the code from standard input, without a
+// display; the salt takes part in the hash.
 void TstService::setServiceCodeFromCommandLine()
 {
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(OMR_EXE), dir.path() + QStringLiteral("/OMR")));
     auto run = [&](const QByteArray &input) {
         QProcess p;
+        // No display: a platform that does not exist stops any window program at once.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         p.setProcessEnvironment(env);
         p.start(dir.path() + QStringLiteral("/OMR"), { QStringLiteral("--set-service-code") });
         if (!p.waitForStarted(10000))
@@ -597,7 +637,8 @@ void TstService::maintenance()
         QVERIFY(fx.form->PopupMenu2->actions().contains(a));
         a->trigger();
     }
-    QCOMPARE(fx.form->replyMode(), mode);
+    // A port opened first: the command follows the check's reply.
+    QTRY_COMPARE(fx.form->replyMode(), mode);
     QTRY_COMPARE(fx.requests.size(), 1);
     QCOMPARE(int(fx.requests.at(0).kind), kind);
     QCOMPARE(fx.requests.at(0).caption, caption);

@@ -95,6 +95,8 @@ private slots:
     void baudRate();
     void cancelWritesNothing();
     void keysInModalDialog();
+    void typedTextKept_data();
+    void typedTextKept();
 };
 
 void TestSettingsDlg::layout()
@@ -372,6 +374,47 @@ void TestSettingsDlg::keysInModalDialog()
         }
     }
     QVERIFY(m.requests.isEmpty());
+}
+
+void TestSettingsDlg::typedTextKept_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("rate 5600, not 56000") << "BaudRateComboBox" << "5600";
+    QTest::newRow("rate 1152, not 115200") << "BaudRateComboBox" << "1152";
+    QTest::newRow("port prefix of the list's names") << "PortComboBox" << "\\\\.\\COM";
+    QTest::newRow("port 1 of the list's 1 and 10 to 16") << "PortComboBox" << "\\\\.\\COM1";
+}
+
+// What is typed into the editable combos and confirmed with Enter is
+// written as typed: nothing of the lists completes it.
+void TestSettingsDlg::typedTextKept()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    Messages m;
+    TCommPortDriver d;
+    setStart(d);
+    TSettingsForm f(nullptr, &d);
+    auto *c = f.findChild<QComboBox *>(combo);
+    QTimer::singleShot(0, &f, [&] {
+        if (QApplication::activeModalWidget() == &f) {
+            c->setFocus();
+            c->lineEdit()->selectAll();
+            QTest::keyClick(f.windowHandle(), Qt::Key_Delete);
+            for (const QChar ch : typed)
+                QTest::keyClick(f.windowHandle(), ch.toLatin1());
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+        }
+        if (f.isVisible())
+            f.done(100); // never hang
+    });
+    QCOMPARE(f.exec(), int(QDialog::Accepted));
+    QVERIFY(m.requests.isEmpty());
+    if (combo == u"BaudRateComboBox")
+        QCOMPARE(d.BaudRateValue, typed.toInt());
+    else
+        QCOMPARE(d.PortName, typed);
 }
 
 QTEST_MAIN(TestSettingsDlg)

@@ -1,11 +1,16 @@
 // Start-up of the reader program: folders, files, port name, the window map.
+#include "frmatamau.h"
+#include "gozdegerfrm.h"
 #include "omrfixture.h"
 #include "replylink.h"
+#include "settingsdlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +31,11 @@ private slots:
     void definitionList();
     void existingLowerCaseFolder();
     void windowMap();
+    void textsFitTheirControls();
     void ruler();
     void functionKeysFromAnyControl();
+    void refusedKeyShowsItsMessageOnce_data();
+    void refusedKeyShowsItsMessageOnce();
     void realProgramStartsInItsFolder();
 };
 
@@ -59,7 +67,12 @@ void TstStartup::portName_data()
     QTest::newRow("trailing blank") << QByteArray("3 \r\n") << QStringLiteral("\\\\.\\COM3 ");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("\\\\.\\COM");
     QTest::newRow("only first line") << QByteArray("7\r\n9\r\n") << QStringLiteral("\\\\.\\COM7");
+#ifdef Q_OS_WIN
     QTest::newRow("device path") << QByteArray("/dev/ttyUSB0\r\n") << QStringLiteral("\\\\.\\COM/dev/ttyUSB0");
+#else
+    QTest::newRow("device path") << QByteArray("/dev/ttyUSB0\r\n") << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("device path, blank kept") << QByteArray("/dev/ttyS1 \r\n") << QStringLiteral("/dev/ttyS1 ");
+#endif
 }
 
 void TstStartup::portName()
@@ -153,6 +166,86 @@ void TstStartup::windowMap()
     QCOMPARE(w->CiftBek->text(), QStringLiteral("12"));
 }
 
+namespace {
+
+// The texts of a window's captions, tab names and grid titles that do not
+// fit in their controls, as "control: text".
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const auto note = [&cut](const QWidget *w, const QString &text) { cut << w->objectName() + QStringLiteral(": ") + text; };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->sizeHint().width())
+                note(b, b->text());
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->text().isEmpty() && (l->width() < l->minimumSizeHint().width() || l->height() < l->minimumSizeHint().height()))
+                note(l, l->text());
+        } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            for (int i = 0; i < bar->count(); ++i) {
+                const int icon = bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4;
+                if (bar->tabRect(i).width() < bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + icon + space)
+                    note(bar, bar->tabText(i));
+            }
+        } else if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal) {
+            QFont bold = h->font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                const QString title = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (!h->isSectionHidden(i) && fm.horizontalAdvance(title) + 2 * margin > h->sectionSize(i))
+                    note(h, title);
+            }
+            // Every column in view at the window's size.
+            if (auto *view = qobject_cast<QAbstractItemView *>(h->parentWidget()); view && h->length() > view->viewport()->width())
+                note(h, QStringLiteral("columns %1 px in %2 px").arg(h->length()).arg(view->viewport()->width()));
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+// In the program's font every caption, tab name and grid title of every
+// window is shown whole.
+void TstStartup::textsFitTheirControls()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/a.fmt", sampleDefinition());
+    fx.writeFile("Port.txt", "x\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("a.fmt");
+    fx.requests.clear();
+    QTest::qWait(50);
+    QCOMPARE(w->size(), QSize(961, 613));
+    QCOMPARE(cutTexts(w), QStringList());
+    fx.showServiceTab();
+    QTest::qWait(50);
+    QCOMPARE(cutTexts(w), QStringList());
+    w->PageControl1->blockSignals(true);
+    w->PageControl1->setCurrentWidget(w->TabSheet1);
+    w->PageControl1->blockSignals(false);
+
+    QStringList assignment, eyes, settings;
+    QVERIFY(RunWithModal<TFrmAtama>([&] { w->anmDetay1->trigger(); }, [&](TFrmAtama *d) { assignment = cutTexts(d); }));
+    QVERIFY(RunWithModal<TGozdeger>([&] { w->Memo4KeyDown(Qt::Key_F1); }, [&](TGozdeger *d) { eyes = cutTexts(d); }));
+    QVERIFY(RunWithModal<TSettingsForm>([&] { w->BalantAyarlar1->trigger(); }, [&](TSettingsForm *d) {
+        for (int i = 0; i < d->SettingsPageControl->count(); ++i) {
+            d->SettingsPageControl->setCurrentIndex(i);
+            settings += cutTexts(d);
+        }
+    }));
+    QCOMPARE(assignment, QStringList());
+    QCOMPARE(eyes, QStringList());
+    QCOMPARE(settings, QStringList());
+    QVERIFY(fx.requests.isEmpty());
+}
+
 void TstStartup::ruler()
 {
     const QStringList lines = ColumnRuler().split(u'\n');
@@ -193,6 +286,45 @@ void TstStartup::functionKeysFromAnyControl()
     QTest::keyClicks(w->Memo3, "ab");
     QTest::keyClick(w->Memo3, Qt::Key_Return);
     QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("ab"));
+}
+
+void TstStartup::refusedKeyShowsItsMessageOnce_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("withName");
+    QTest::addColumn<QString>("message");
+    const QString noName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz.");
+    const QString noDefinition = QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
+                                                "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz.");
+    for (const char *control : { "DosyaAd", "Memo3", "Formad", "DBGrid2" }) {
+        QTest::addRow("%s, no file name", control) << control << false << noName;
+        QTest::addRow("%s, no definition", control) << control << true << noDefinition;
+    }
+}
+
+// F2 in a control that has no use for it, refused: the real message box
+// comes once, also after it closed and the key went on to the control.
+void TstStartup::refusedKeyShowsItsMessageOnce()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, withName);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    fx.writeFile("Port.txt", "x\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    if (withName)
+        w->DosyaAd->setText(QStringLiteral("veri"));
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    auto *target = w->findChild<QWidget *>(control);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    RealMessageBoxes boxes(fx);
+    QTest::keyClick(w->windowHandle(), Qt::Key_F2);
+    QTRY_VERIFY(!boxes.texts.isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(boxes.texts, QStringList{ message });
 }
 
 void TstStartup::realProgramStartsInItsFolder()

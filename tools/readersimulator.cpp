@@ -201,7 +201,13 @@ void ReaderSimulator::QueueError(char code) { QueueRaw(QByteArray("H") + code + 
 void ReaderSimulator::QueueRaw(const QByteArray &reply)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back(reply);
+    m_queue.push_back({ reply, false });
+}
+
+void ReaderSimulator::QueueSheetAsTold(const QByteArray &sheet)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back({ sheet, true });
 }
 
 int ReaderSimulator::PendingSheets() const
@@ -518,9 +524,17 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
             if (m_queue.empty()) {
                 Reply("H1\r");
             } else {
-                const QByteArray r = m_queue.front();
+                Queued q = m_queue.front();
                 m_queue.pop_front();
-                Reply(r);
+                if (q.asTold) {
+                    constexpr int rowBytes = 25;
+                    const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
+                    QByteArray body = q.reply.endsWith('\r') ? q.reply.chopped(1) : q.reply;
+                    body = body.left(qsizetype(rows) * rowBytes);
+                    body.append(QByteArray(qsizetype(rows) * rowBytes - body.size(), '\0'));
+                    q.reply = body + '\r';
+                }
+                Reply(q.reply);
             }
             return;
         case 4: Reply(EyeText()); return;

@@ -76,6 +76,11 @@ public:
     void QueueSheet(const QByteArray &reply);
     void QueueError(char code); // "H" code CR
     void QueueRaw(const QByteArray &reply);
+    // A sheet (rows of 25 bytes and CR) as a reader sends it: cut, or filled
+    // with unmarked rows, to the row count it was last told, or to
+    // DefaultRowCount before it was told any.
+    void QueueSheetAsTold(const QByteArray &sheet);
+    static constexpr int DefaultRowCount = 63;
     int PendingSheets() const;
     void ClearQueue();
     // Read-sheet commands received since Start.
@@ -147,7 +152,11 @@ private:
     qint64 m_partialAt = 0;
     std::function<void(const QByteArray &)> m_observer;
 
-    std::deque<QByteArray> m_queue;
+    struct Queued {
+        QByteArray reply;
+        bool asTold = false;
+    };
+    std::deque<Queued> m_queue;
     int m_sheetRequests = 0;
     int m_rowCount = 0;
     int m_sensor[4] = { 63, 128, 128, 55 };
