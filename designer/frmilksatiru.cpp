@@ -1,4 +1,5 @@
 #include "frmilksatiru.h"
+#include "designercontrols.h"
 
 #include "definitiontext.h"
 #include "designgeometry.h"
@@ -23,14 +24,6 @@ constexpr int ClientWidth = 323;
 constexpr int ClientHeight = 83;
 constexpr int EditHeight = 21;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text, const QRect &bounds)
 {
@@ -76,12 +69,12 @@ TFrmilkSatir::TFrmilkSatir(TDesignState &state, QWidget *parent)
 // Controls are made in tab order.
 void TFrmilkSatir::buildWindow()
 {
-    Label1 = label(this, "Label1", QStringLiteral("Satır Sayısı:"), 8, 36);
+    Label1 = PlacedLabel(this, "Label1", QStringLiteral("Satır Sayısı:"), 8, 36);
     edttmsay = edit(this, "edttmsay", QStringLiteral("60"), QRect(78, 32, 33, EditHeight));
-    Label2 = label(this, "Label2", QStringLiteral("Sütun Sayısı:"), 8, 62);
+    Label2 = PlacedLabel(this, "Label2", QStringLiteral("Sütun Sayısı:"), 8, 62);
     edtsutunsay = edit(this, "edtsutunsay", QStringLiteral("48"), QRect(78, 58, 33, EditHeight));
 
-    Label3 = label(this, "Label3", QStringLiteral("TM Çizgileri:"), 132, 38);
+    Label3 = PlacedLabel(this, "Label3", QStringLiteral("TM Çizgileri:"), 132, 38);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
@@ -94,7 +87,7 @@ void TFrmilkSatir::buildWindow()
     Button1 = button(this, "Button1", QStringLiteral("Devam"), 240, 6);
     Button2 = button(this, "Button2", QStringLiteral("Vazgeç"), 240, 36);
 
-    Label4 = label(this, "Label4", QStringLiteral("Form Adı:"), 8, 10);
+    Label4 = PlacedLabel(this, "Label4", QStringLiteral("Form Adı:"), 8, 10);
     EdtFormAd = edit(this, "EdtFormAd", QString(), QRect(60, 6, 171, EditHeight));
 
     QWidget *order[] = { edttmsay, edtsutunsay, ComboBox1, Button1, Button2, EdtFormAd };

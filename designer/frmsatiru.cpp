@@ -1,4 +1,5 @@
 #include "frmsatiru.h"
+#include "designercontrols.h"
 
 #include "designgeometry.h"
 #include "designimages.h"
@@ -33,14 +34,6 @@ const QStringList ValuePresets{
 // A flat edit: a single dark line instead of the sunken frame.
 const QString FlatEdit = QStringLiteral("QLineEdit { border: 1px solid palette(dark); background: palette(base); }");
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
 
 // A blue arrow on a 32 x 32 picture, pointing down turned by angle degrees clockwise.
 QPixmap arrowPicture(int angle)
@@ -130,16 +123,16 @@ void TFrmSatir::buildWindow()
     cmbveriler->setEditText(QString());
     cmbveriler->setGeometry(3, 165, 380, EditHeight);
 
-    Label1 = label(this, "Label1", QStringLiteral("Başlangıç Satırı:"), 8, 12);
+    Label1 = PlacedLabel(this, "Label1", QStringLiteral("Başlangıç Satırı:"), 8, 12);
     edtbassat = numberEdit("edtbassat", 94, 8);
-    Label2 = label(this, "Label2", QStringLiteral("Bitiş Satırı:"), 8, 39);
+    Label2 = PlacedLabel(this, "Label2", QStringLiteral("Bitiş Satırı:"), 8, 39);
     edtbitsat = numberEdit("edtbitsat", 94, 35);
-    Label3 = label(this, "Label3", QStringLiteral("Başlangıç Sütunu:"), 196, 12);
+    Label3 = PlacedLabel(this, "Label3", QStringLiteral("Başlangıç Sütunu:"), 196, 12);
     edtbassutun = numberEdit("edtbassutun", 292, 8);
-    Label4 = label(this, "Label4", QStringLiteral("Bitiş Sütunu:"), 196, 39);
+    Label4 = PlacedLabel(this, "Label4", QStringLiteral("Bitiş Sütunu:"), 196, 39);
     edtbitsutun = numberEdit("edtbitsutun", 292, 35);
 
-    Label8 = label(this, "Label8", QStringLiteral("Veri Düzeni:"), 242, 125);
+    Label8 = PlacedLabel(this, "Label8", QStringLiteral("Veri Düzeni:"), 242, 125);
     cmbduzen = new QComboBox(this);
     cmbduzen->setObjectName(QStringLiteral("cmbduzen"));
     cmbduzen->addItems({ QStringLiteral("DİKEY"), QStringLiteral("YATAY") });
@@ -154,18 +147,18 @@ void TFrmSatir::buildWindow()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(308, 214, 75, 25);
 
-    Label7 = label(this, "Label7", QStringLiteral("Alan Adı:"), 8, 125);
+    Label7 = PlacedLabel(this, "Label7", QStringLiteral("Alan Adı:"), 8, 125);
     EdtAlanAd = new QLineEdit(this);
     EdtAlanAd->setObjectName(QStringLiteral("EdtAlanAd"));
     EdtAlanAd->setStyleSheet(FlatEdit);
     EdtAlanAd->setGeometry(56, 121, 175, EditHeight);
 
-    Label9 = label(this, "Label9", QStringLiteral("Okunacak Veri"), 4, 150);
+    Label9 = PlacedLabel(this, "Label9", QStringLiteral("Okunacak Veri"), 4, 150);
 
-    Label5 = label(this, "Label5", QStringLiteral("Okuma Yönü:"), 8, 80);
+    Label5 = PlacedLabel(this, "Label5", QStringLiteral("Okuma Yönü:"), 8, 80);
     TopToBottom = directionButton("TopToBottom", 0, 79, 63);
     BottomToTop = directionButton("BottomToTop", 180, 129, 63);
-    Label6 = label(this, "Label6", QStringLiteral("Okuma Yönü:"), 196, 80);
+    Label6 = PlacedLabel(this, "Label6", QStringLiteral("Okuma Yönü:"), 196, 80);
     LeftToRight = directionButton("LeftToRight", 270, 267, 63);
     RightToLeft = directionButton("RightToLeft", 90, 317, 63);
     m_rowDirection = new QButtonGroup(this);

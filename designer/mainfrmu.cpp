@@ -1,4 +1,5 @@
 #include "mainfrmu.h"
+#include "designercontrols.h"
 #include "appdir.h"
 #include "application.h"
 #include "ansi.h"
@@ -79,14 +80,6 @@ static QToolButton *bigButton(QWidget *parent, const char *name, const QString &
     return b;
 }
 
-static QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
 
 void TMainFrm::buildWindow()
 {
@@ -109,11 +102,11 @@ void TMainFrm::buildWindow()
     Panel1->setGeometry(2, 1, 607, 27);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAutoFillBackground(true);
-    Label1 = label(Panel1, "Label1", QStringLiteral("Form Adı:"), 3, 7);
+    Label1 = PlacedLabel(Panel1, "Label1", QStringLiteral("Form Adı:"), 3, 7);
     EdtFormAd = new QLineEdit(Panel1);
     EdtFormAd->setObjectName(QStringLiteral("EdtFormAd"));
     EdtFormAd->setGeometry(50, 3, 164, 21);
-    Label2 = label(Panel1, "Label2", QStringLiteral("TM Yeri:"), 224, 7);
+    Label2 = PlacedLabel(Panel1, "Label2", QStringLiteral("TM Yeri:"), 224, 7);
     EdtTMYer = new QComboBox(Panel1);
     EdtTMYer->setObjectName(QStringLiteral("EdtTMYer"));
     EdtTMYer->setEditable(true);
@@ -122,11 +115,11 @@ void TMainFrm::buildWindow()
     EdtTMYer->addItems({ QString(), SideLeft, SideRight });
     EdtTMYer->setCurrentIndex(0);
     EdtTMYer->setGeometry(270, 2, 82, 21);
-    Label3 = label(Panel1, "Label3", QStringLiteral("TM Sayısı:"), 369, 7);
+    Label3 = PlacedLabel(Panel1, "Label3", QStringLiteral("TM Sayısı:"), 369, 7);
     EdtTMSayi = new QLineEdit(Panel1);
     EdtTMSayi->setObjectName(QStringLiteral("EdtTMSayi"));
     EdtTMSayi->setGeometry(420, 3, 38, 21);
-    Label4 = label(Panel1, "Label4", QStringLiteral("Sütun Sayısı:"), 493, 7);
+    Label4 = PlacedLabel(Panel1, "Label4", QStringLiteral("Sütun Sayısı:"), 493, 7);
     EdtSutSayi = new QLineEdit(Panel1);
     EdtSutSayi->setObjectName(QStringLiteral("EdtSutSayi"));
     EdtSutSayi->setGeometry(558, 3, 38, 21);

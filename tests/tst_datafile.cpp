@@ -1,7 +1,10 @@
 // The data file of the real main window: save, append, browse, clear, the
 // exit questions and the shortcuts.
 #include "ansi.h"
+#include "filesizelimit.h"
 #include "omrfixture.h"
+
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,8 +17,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -311,18 +312,14 @@ void TstDataFile::failedWrite()
     QTRY_VERIFY(w->Memo3->hasFocus());
     QDir::setCurrent(QDir::tempPath());
 
-    struct rlimit old {};
-    if (how == u"full") {
-        // Writes past 1 KiB fail as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        struct rlimit small = old;
-        small.rlim_cur = 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        std::optional<FileSizeLimit> full;
+        if (how == u"full") {
+            full.emplace(1024);
+            QVERIFY(full->ok());
+        }
+        w->SpeedButton1Click();
     }
-    w->SpeedButton1Click();
-    if (how == u"full")
-        setrlimit(RLIMIT_FSIZE, &old);
 
     QVERIFY2(!fx.requests.isEmpty(), "no message");
     const Dlg::Request &r = fx.requests.constLast();

@@ -513,6 +513,8 @@ void TstDefinitionLoading::refusedWhileSheetOutstanding()
     fx.form->OKUMAClick();
     QTRY_COMPARE(fx.sim.SheetRequests(), 1);
     QVERIFY(fx.form->sheetOutstanding());
+    // The request's closing byte comes after the command the simulator counts.
+    QTRY_VERIFY(fx.sim.Received().endsWith(TOmrOkuFrm::cmdReadSheet));
     fx.sim.ClearReceived();
 
     fx.choose("b.fmt");
@@ -527,7 +529,7 @@ void TstDefinitionLoading::refusedWhileSheetOutstanding()
     QCOMPARE(fx.form->definitionTable()->RecordCount(), 3);
     QCOMPARE(fx.form->replyMode(), int(rmBatch));
     fx.settle(100);
-    QVERIFY(fx.sim.Received().isEmpty());
+    QVERIFY2(fx.sim.Received().isEmpty(), fx.sim.Received().toHex(' ').constData());
 
     // Stopped, the sheet still comes in and is read; then the choice goes through.
     fx.form->OKUMAClick();

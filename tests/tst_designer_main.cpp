@@ -2,6 +2,7 @@
 // saving definitions through the file dialogs, the grid's row commands and
 // row moves, and the field side file.
 #include "designerfixture.h"
+#include "filesizelimit.h"
 #include "stringgrid.h"
 
 #include <QComboBox>
@@ -10,8 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 using namespace DefinitionText;
 
@@ -303,13 +303,10 @@ void TstDesignerMain::saveFailureKeepsOldFile()
     QVERIFY(fx->start());
     openFile("BUYUK.fmt");
     const QString target = how == u"full" ? QStringLiteral("ESKI.fmt") : QStringLiteral("YOK/X.fmt");
-    struct rlimit old {};
+    std::optional<FileSizeLimit> full;
     if (how == u"full") {
-        std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        struct rlimit small = old;
-        small.rlim_cur = 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        full.emplace(1024);
+        QVERIFY(full->ok());
     }
     WhenModal("SD", [&](QWidget *m) {
         auto *d = qobject_cast<QFileDialog *>(m);
@@ -319,8 +316,7 @@ void TstDesignerMain::saveFailureKeepsOldFile()
     });
     fx->click(fx->form->BitBtn1);
     QTRY_COMPARE(fx->errorBoxes().size(), 1);
-    if (how == u"full")
-        setrlimit(RLIMIT_FSIZE, &old);
+    full.reset();
     const QString text = fx->errorBoxes().at(0).text;
     QVERIFY2(text.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(text));
     QVERIFY(text.endsWith(u'.'));
