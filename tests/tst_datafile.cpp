@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-
 namespace {
 
 const QString kAppend = QStringLiteral("Dosya Zaten Mevcut.\r\nÜzerine Eklensinmi.");
