@@ -219,6 +219,7 @@ void TFrmDesign::FormCreate()
     Image3->Changed();
     Image5->Canvas() = DesignPictures::StripPicture(true);
     Image5->Changed();
+    Image6->Canvas(); // the print picture, white until the first print
     updatePlaneSize();
 }
 
@@ -514,7 +515,8 @@ void TFrmDesign::Button1Click()
     QList<PrintComposition::PlacedField> fields;
     for (int i = 1; i < m_state.RowTableSize(); ++i) {
         TFieldImage *image = m_state.Image(i);
-        if (m_state.Row(i).Present() && image && image->HasSurface())
+        // Only a live picture of this surface: an entry may still name one of another.
+        if (m_state.Row(i).Present() && image && image->parentWidget() == Plane && image->HasSurface())
             fields.append({ image->pos(), image->Surface() });
     }
     const TImage *strip = m_state.TmOnLeft ? Image5 : Image3;

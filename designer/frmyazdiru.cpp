@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+
+#include <functional>
 
 TFrmYazdir *FrmYazdir = nullptr;
 
@@ -31,44 +34,61 @@ TFrmYazdir::~TFrmYazdir()
         FrmYazdir = nullptr;
 }
 
-void TQuickRep::PrintOn(QPrinter &printer)
+bool TQuickRep::PrintOn(QPagedPaintDevice &device)
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Millimeter));
-    printer.setFullPage(true); // page coordinates from the paper's corner
-    printer.setCopyCount(1);
-    printer.setDuplex(QPrinter::DuplexNone);
-    QPainter p(&printer);
-    const QRectF page = printer.pageLayout().fullRectPixels(printer.resolution());
-    const double perMm = page.width() / PrintComposition::PaperWidthMm;
+    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    // Page coordinates from the paper's corner: the margins are the report's
+    // own, and a printer with hardware margins still takes the A4 layout.
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
+    QPainter p;
+    if (!p.begin(&device))
+        return false;
+    // The bubble outlines are one pixel thin; a JPEG-coded picture would blur them.
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    const double perMmX = paper.width() / PrintComposition::PaperWidthMm;
+    const double perMmY = paper.height() / PrintComposition::PaperHeightMm;
     const QRectF mm = PrintComposition::PictureRectMm();
-    const QRectF box(mm.left() * perMm, mm.top() * perMm, mm.width() * perMm, mm.height() * perMm);
+    const QRectF box(mm.left() * perMmX, mm.top() * perMmY, mm.width() * perMmX, mm.height() * perMmY);
     if (Image && !Image->Picture.isNull())
         p.drawImage(box, Image->Picture);
+    return p.end();
+}
+
+// Runs print with the progress window shown.
+static bool withProgress(const std::function<bool()> &print)
+{
+    QProgressDialog progress(QStringLiteral("Yazdırılıyor..."), QString(), 0, 1, QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("PrintProgress"));
+    progress.setWindowTitle(QApplication::applicationName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool printed = print();
+    progress.setValue(1);
+    return printed;
 }
 
 bool TQuickRep::Print()
 {
-    QPrinter printer(QPrinter::HighResolution);
     const QString pdf = qEnvironmentVariable("SELVORAFMT_PRINT_PDF");
     if (!pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    } else {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return false;
-        printer.setPrinterName(info.printerName());
-        if (!printer.isValid())
-            return false;
+        QPdfWriter writer(pdf); // a PDF writer, unlike a QPrinter, looks for no printer
+        writer.setResolution(1200);
+        writer.setCreator(QApplication::applicationName());
+        return withProgress([&] { return PrintOn(writer); });
     }
-    QProgressDialog progress(QStringLiteral("Yazdırılıyor..."), QString(), 0, 1, QApplication::activeWindow());
-    progress.setObjectName(QStringLiteral("PrintProgress"));
-    progress.setWindowTitle(QApplication::applicationName());
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    PrintOn(printer);
-    progress.setValue(1);
-    return true;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid())
+        return false;
+    printer.setFullPage(true);
+    printer.setCopyCount(1);
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setPaperSource(QPrinter::Auto);
+    printer.setPrintRange(QPrinter::AllPages);
+    return withProgress([&] { return PrintOn(printer); });
 }

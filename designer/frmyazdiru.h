@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QWidget>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // The report's picture: a copy of what it is given, stretched over its box.
 class TQRImage : public QObject {
@@ -21,12 +21,14 @@ class TQuickRep : public QObject {
 public:
     using QObject::QObject;
     TQRImage *Image = nullptr;
-    // Prints on the default printer, or into the PDF file that
-    // SELVORAFMT_PRINT_PDF names; without either nothing is printed.
-    // A progress window shows while it prints. True when a page was printed.
+    // Prints on the default printer, or, when SELVORAFMT_PRINT_PDF names a
+    // file, into that PDF without asking for a printer. With neither nothing
+    // is printed and nothing is shown. A progress window shows while it
+    // prints. True when a page was printed.
     bool Print();
-    // Paints the page onto a printer already set up.
-    void PrintOn(QPrinter &printer);
+    // Sets the device to a full A4 portrait page and paints the picture over
+    // its box; false when the device cannot be painted on.
+    bool PrintOn(QPagedPaintDevice &device);
 };
 
 class TFrmYazdir : public QWidget {

@@ -1,9 +1,7 @@
 #include "printcomposition.h"
 #include "designgeometry.h"
 
-#include <QBitmap>
 #include <QPainter>
-#include <QPixmap>
 
 namespace PrintComposition {
 
@@ -29,6 +27,7 @@ QImage Compose(const QImage &sheet, const QImage &strip, bool tmOnLeft, const QL
     }
     for (const PlacedField &f : fields)
         p.drawImage(tmOnLeft ? f.position : f.position - QPoint(pitch, 0), f.surface);
+    p.end();
     return out;
 }
 

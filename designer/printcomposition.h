@@ -16,9 +16,10 @@ struct PlacedField {
     QImage surface;  // drawn at its own size
 };
 
-// The print picture, white first: the sheet (its white see-through) and the
-// strip of the side of the marks, then the fields in the order given, each
-// at its own pixel size, cut at the picture's edges. With the marks on the
+// The print picture, a new white one every time, so that nothing of an
+// earlier print (a field deleted or moved since) shows: the sheet (its white
+// see-through) and the strip of the side of the marks, then the fields in
+// the order given, each at its own pixel size, cut at the picture's edges. With the marks on the
 // left the sheet lies at x 17 under the strip at 0; on the right the sheet
 // at 0 and the strip at 850, and each field 17 pixels left of its plane place.
 QImage Compose(const QImage &sheet, const QImage &strip, bool tmOnLeft, const QList<PlacedField> &fields);
