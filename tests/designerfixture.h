@@ -127,7 +127,7 @@ struct DesignerFixture {
     QWindow *window() const { return form->windowHandle(); }
 
     // A click of the left button through the window, at the middle of w.
-    void click(QWidget *w, QPoint at = QPoint(-1, -1)) const
+    static void click(QWidget *w, QPoint at = QPoint(-1, -1))
     {
         if (at.x() < 0)
             at = w->rect().center();

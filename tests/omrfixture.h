@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "omrokufrm.h"
 #include "readersimulator.h"
+#include "recordedmessages.h"
 #include "sheetbuilder.h"
 
 #include <QAbstractButton>
@@ -108,13 +109,7 @@ struct OmrFixture {
     }
 
     // Texts of the recorded message boxes, in order.
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const Dlg::Request &r : requests)
-            t << r.text;
-        return t;
-    }
+    QStringList texts() const { return TextsOf(requests); }
 
     // Chooses a definition of the list the way the operator does.
     void choose(const QString &name)

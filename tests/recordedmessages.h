@@ -3,6 +3,16 @@
 #include "dialogs.h"
 
 #include <QList>
+#include <QStringList>
+
+// The texts of recorded requests, in order.
+inline QStringList TextsOf(const QList<Dlg::Request> &requests)
+{
+    QStringList t;
+    for (const Dlg::Request &r : requests)
+        t << r.text;
+    return t;
+}
 
 struct Messages {
     QList<Dlg::Request> requests;
@@ -14,4 +24,5 @@ struct Messages {
         });
     }
     ~Messages() { Dlg::SetInterceptor(nullptr); }
+    QStringList texts() const { return TextsOf(requests); }
 };
