@@ -6,6 +6,7 @@
 #include "application.h"
 #include "ansi.h"
 #include "dialogs.h"
+#include "programfolder.h"
 #include "frmyazdiru.h"
 #include "mainfrmu.h"
 
@@ -59,8 +60,7 @@ inline void WhenModal(const QString &name, std::function<void(QWidget *)> action
     t->start(20);
 }
 
-struct DesignerFixture {
-    QTemporaryDir dir;
+struct DesignerFixture : ProgramFolder {
     std::unique_ptr<TMainFrm> form;
     std::unique_ptr<TFrmYazdir> printForm;
     QList<Dlg::Request> requests;
@@ -88,15 +88,6 @@ struct DesignerFixture {
         AppDirs::SetAppDirForTesting(QString());
     }
 
-    QString path(const QString &rel) const { return dir.path() + u'/' + rel; }
-
-    void writeFile(const QString &rel, const QByteArray &bytes) const
-    {
-        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
-        QFile f(path(rel));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
 
     // Lines as Windows-1254 bytes, each ended by CR LF.
     static QByteArray fileBytes(const QStringList &lines)
@@ -105,12 +96,6 @@ struct DesignerFixture {
         for (const QString &l : lines)
             b += Ansi::encode(l) + "\r\n";
         return b;
-    }
-
-    QByteArray readFile(const QString &rel) const
-    {
-        QFile f(path(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Creates and shows the main window as the program does, with an

@@ -5,6 +5,7 @@
 #include "appdir.h"
 #include "application.h"
 #include "dialogs.h"
+#include "programfolder.h"
 #include "omrokufrm.h"
 #include "readersimulator.h"
 #include "recordedmessages.h"
@@ -26,8 +27,7 @@
 #include <functional>
 #include <memory>
 
-struct OmrFixture {
-    QTemporaryDir dir;
+struct OmrFixture : ProgramFolder {
     ReaderSimulator sim;
     std::unique_ptr<TOmrOkuFrm> form;
     QList<Dlg::Request> requests;
@@ -71,21 +71,6 @@ struct OmrFixture {
         AppDirs::SetAppDirForTesting(QString());
     }
 
-    QString path(const QString &rel) const { return dir.path() + u'/' + rel; }
-
-    void writeFile(const QString &rel, const QByteArray &bytes) const
-    {
-        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
-        QFile f(path(rel));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    QByteArray readFile(const QString &rel) const
-    {
-        QFile f(path(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     // Starts the simulator, points Port.txt at it and creates the window.
     bool start(bool withSimulator = true)

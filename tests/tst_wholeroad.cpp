@@ -172,25 +172,16 @@ struct SurfaceSheet {
 
 // The program folder that both programs are installed in. Message boxes are
 // recorded and answered with OK.
-struct ProgramFolder {
-    QTemporaryDir dir;
+struct SharedFolder : ProgramFolder {
     Messages messages;
 
-    ProgramFolder() { AppDirs::SetAppDirForTesting(dir.path()); }
-    ~ProgramFolder()
+    SharedFolder() { AppDirs::SetAppDirForTesting(dir.path()); }
+    ~SharedFolder()
     {
         AppDirs::SetAppDirForTesting(QString());
         QCoreApplication::setApplicationName(QStringLiteral("Selvora FMT"));
     }
-
-    QString path(const QString &rel) const { return dir.path() + u'/' + rel; }
 };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void selectAll(QWindow *w) { QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier); }
 
@@ -324,7 +315,7 @@ private:
     static void answerRowDialog(TFrmSatir *d, const DrawnField &f, QStringList &problems);
     static void drawFields(TFrmDesign *s, const SurfaceSheet &sheet, QStringList &problems, int &deepestScroll);
     // The reader program's part, in the same program folder.
-    void chooseAndRead(const ProgramFolder &folder, const SurfaceSheet &sheet);
+    void chooseAndRead(const SharedFolder &folder, const SurfaceSheet &sheet);
 };
 
 void TstWholeRoad::formDrawnInTheDesignerIsReadByTheReader_data()
@@ -363,7 +354,7 @@ void TstWholeRoad::formDrawnInTheDesignerIsReadByTheReader()
     QFETCH(bool, scrolled);
     QFETCH(QStringList, definition);
     const SurfaceSheet sheet{ rows, marksLeft };
-    ProgramFolder folder;
+    SharedFolder folder;
 
     QStringList problems;
     int deepestScroll = 0;
@@ -374,7 +365,7 @@ void TstWholeRoad::formDrawnInTheDesignerIsReadByTheReader()
     QByteArray bytes;
     for (const QString &l : definition)
         bytes += Ansi::encode(l) + "\r\n";
-    QCOMPARE(readBytes(folder.path("Fmt/" + FormName + ".FMT")), bytes);
+    QCOMPARE(folder.readFile("Fmt/" + FormName + ".FMT"), bytes);
     QCOMPARE(Ansi::ReadFile(folder.path("Fmt/" + FormName + "_sbl.txt")),
              QStringLiteral("ÖĞRENCİ SINAVI\r\nÖĞRENCİ NO:1-2\r\nCEVAPLAR:3-3\r\nSINIF:6-3\r\nŞIK:9-3\r\nYAŞ:12-2\r\n"
                             "GRUP:14-3\r\n"));
@@ -507,7 +498,7 @@ void TstWholeRoad::drawAndSave(const SurfaceSheet &sheet, QStringList &problems,
         problems << "proposed " + proposed + ", " + sideProposed;
 }
 
-void TstWholeRoad::chooseAndRead(const ProgramFolder &folder, const SurfaceSheet &sheet)
+void TstWholeRoad::chooseAndRead(const SharedFolder &folder, const SurfaceSheet &sheet)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));
     ReaderSimulator sim;
