@@ -40,9 +40,8 @@ constexpr int SnapNearest(int a) { return Pitch * Nearest(a); }
 constexpr int RowLabel(int sheetY) { return Trunc(sheetY) + 1; }
 constexpr int ColumnLabel(int sheetX, bool tmOnLeft) { return tmOnLeft ? Trunc(sheetX) + 1 : Columns - Trunc(sheetX); }
 
-// Column index (0 at the left) of a column label, and back.
+// Column index (0 at the left) of a column label.
 constexpr int ColumnIndexOfLabel(int label, bool tmOnLeft) { return tmOnLeft ? label - 1 : Columns - label; }
-constexpr int LabelOfColumnIndex(int index, bool tmOnLeft) { return tmOnLeft ? index + 1 : Columns - index; }
 
 // The rows and columns a field may take: rows 1 to the timing-mark count
 // (at least one row), columns 1 to 50.

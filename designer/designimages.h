@@ -23,11 +23,6 @@ public:
     void Changed();
 
     void SetTransparent(bool on);
-    bool Transparent() const { return m_transparent; }
-
-    // The bounds as a rectangle (sizes below 17 included, see SetBounds).
-    QRect Bounds() const { return geometry(); }
-    void SetBounds(const QRect &r) { setGeometry(r); }
 
 signals:
     void mousePressed(TImage *image, QMouseEvent *event);

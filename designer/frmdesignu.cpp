@@ -291,8 +291,6 @@ void TFrmDesign::resizeEvent(QResizeEvent *event)
     layoutClient();
 }
 
-QPoint TFrmDesign::sheetPoint(const QPoint &planePoint) const { return planePoint - Image1->pos(); }
-
 void TFrmDesign::Surukle()
 {
     LblSatir->setText(QString::number(RowLabel(m_state.MouseY)));
@@ -396,8 +394,7 @@ void TFrmDesign::Alanolustur(int n, const QString &caption, const RowValues &v)
             image->setGeometry(bevel1->geometry());
             image->Canvas();
             image->Tag = n;
-            image->show();
-            FHandler->raise();
+            image->show(); // the handle raises itself above new pictures
         }
         if (m_state.RowCancelled && m_state.NewField)
             m_state.Row(m_state.FieldCount).TmBas.clear();
@@ -422,8 +419,6 @@ void TFrmDesign::Alanolustur(int n, const QString &caption, const RowValues &v)
         // The steps done stay done.
     }
 }
-
-TFieldImage *TFrmDesign::WrappedField() const { return qobject_cast<TFieldImage *>(FHandler->Control()); }
 
 void TFrmDesign::Image2Click(TImage *sender)
 {

@@ -46,9 +46,6 @@ public:
     // Shows the strip of the side the state's TmOnLeft names.
     void ShowStrip();
 
-    // The handle's picture: the field picture it wraps, if it is one.
-    TFieldImage *WrappedField() const;
-
 public slots:
     void FormCreate();
     void Image1MouseMove(TImage *sender, QMouseEvent *event);
@@ -83,7 +80,6 @@ private:
     void snapScroll();
     void showSelection(const QRect &r);
     void connectField(TFieldImage *image);
-    QPoint sheetPoint(const QPoint &planePoint) const;
     TFieldImage *menuField() const;
 
     TDesignState &m_state;

@@ -1,11 +1,11 @@
 #include "frmilksatiru.h"
-#include "designercontrols.h"
-
 #include "definitiontext.h"
+#include "designercontrols.h"
 #include "designgeometry.h"
 #include "frmdesignu.h"
 #include "mainfrmu.h"
 #include "strutils.h"
+#include "typedcombo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,15 +24,6 @@ constexpr int ClientWidth = 323;
 constexpr int ClientHeight = 83;
 constexpr int EditHeight = 21;
 
-
-QLineEdit *edit(QWidget *parent, const char *name, const QString &text, const QRect &bounds)
-{
-    auto *e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(bounds);
-    return e;
-}
-
 // Neither button is pressed by Enter.
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y)
 {
@@ -43,14 +34,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
     return b;
 }
 
-void setHeight(TImage *image, int height)
-{
-    if (!image)
-        return;
-    QRect r = image->Bounds();
-    r.setHeight(height);
-    image->SetBounds(r);
-}
+void setHeight(TImage *image, int height) { image->resize(image->width(), height); }
 
 } // namespace
 
@@ -70,16 +54,14 @@ TFrmilkSatir::TFrmilkSatir(TDesignState &state, QWidget *parent)
 void TFrmilkSatir::buildWindow()
 {
     Label1 = PlacedLabel(this, "Label1", QStringLiteral("Satır Sayısı:"), 8, 36);
-    edttmsay = edit(this, "edttmsay", QStringLiteral("60"), QRect(78, 32, 33, EditHeight));
+    edttmsay = PlacedEdit(this, "edttmsay", QStringLiteral("60"), QRect(78, 32, 33, EditHeight));
     Label2 = PlacedLabel(this, "Label2", QStringLiteral("Sütun Sayısı:"), 8, 62);
-    edtsutunsay = edit(this, "edtsutunsay", QStringLiteral("48"), QRect(78, 58, 33, EditHeight));
+    edtsutunsay = PlacedEdit(this, "edtsutunsay", QStringLiteral("48"), QRect(78, 58, 33, EditHeight));
 
     Label3 = PlacedLabel(this, "Label3", QStringLiteral("TM Çizgileri:"), 132, 38);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setCompleter(nullptr);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedCombo(ComboBox1);
     ComboBox1->addItems({ QStringLiteral("SAĞDA"), QStringLiteral("SOLDA") });
     ComboBox1->setCurrentIndex(1);
     ComboBox1->setGeometry(132, 55, 85, EditHeight);
@@ -88,7 +70,7 @@ void TFrmilkSatir::buildWindow()
     Button2 = button(this, "Button2", QStringLiteral("Vazgeç"), 240, 36);
 
     Label4 = PlacedLabel(this, "Label4", QStringLiteral("Form Adı:"), 8, 10);
-    EdtFormAd = edit(this, "EdtFormAd", QString(), QRect(60, 6, 171, EditHeight));
+    EdtFormAd = PlacedEdit(this, "EdtFormAd", QString(), QRect(60, 6, 171, EditHeight));
 
     QWidget *order[] = { edttmsay, edtsutunsay, ComboBox1, Button1, Button2, EdtFormAd };
     for (size_t i = 1; i < std::size(order); ++i)

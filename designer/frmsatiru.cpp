@@ -1,10 +1,10 @@
 #include "frmsatiru.h"
 #include "designercontrols.h"
-
 #include "designgeometry.h"
 #include "designimages.h"
 #include "dialogs.h"
 #include "strutils.h"
+#include "typedcombo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -33,7 +33,6 @@ const QStringList ValuePresets{
 
 // A flat edit: a single dark line instead of the sunken frame.
 const QString FlatEdit = QStringLiteral("QLineEdit { border: 1px solid palette(dark); background: palette(base); }");
-
 
 // A blue arrow on a 32 x 32 picture, pointing down turned by angle degrees clockwise.
 QPixmap arrowPicture(int angle)
@@ -115,9 +114,7 @@ void TFrmSatir::buildWindow()
 {
     cmbveriler = new QComboBox(this);
     cmbveriler->setObjectName(QStringLiteral("cmbveriler"));
-    cmbveriler->setEditable(true);
-    cmbveriler->setCompleter(nullptr);
-    cmbveriler->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedCombo(cmbveriler);
     cmbveriler->addItems(ValuePresets);
     cmbveriler->setCurrentIndex(-1);
     cmbveriler->setEditText(QString());
@@ -254,11 +251,8 @@ void TFrmSatir::edtbitsatChange()
 {
     if (rowNumber(edtbitsat) > m_state.TmCount) {
         edtbitsat->setText(QString::number(m_state.TmCount));
-        if (m_bevel1) {
-            QRect r = m_bevel1->Bounds();
-            r.setHeight((m_state.TmCount - rowNumber(edtbassat) + 1) * DesignGeometry::Pitch);
-            m_bevel1->SetBounds(r);
-        }
+        if (m_bevel1)
+            m_bevel1->resize(m_bevel1->width(), (m_state.TmCount - rowNumber(edtbassat) + 1) * DesignGeometry::Pitch);
     }
 }
 

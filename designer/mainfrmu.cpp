@@ -1,12 +1,13 @@
 #include "mainfrmu.h"
-#include "designercontrols.h"
+#include "ansi.h"
 #include "appdir.h"
 #include "application.h"
-#include "ansi.h"
+#include "designercontrols.h"
 #include "errors.h"
 #include "savefile.h"
 #include "stringgrid.h"
 #include "strutils.h"
+#include "typedcombo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -103,26 +105,18 @@ void TMainFrm::buildWindow()
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAutoFillBackground(true);
     Label1 = PlacedLabel(Panel1, "Label1", QStringLiteral("Form Adı:"), 3, 7);
-    EdtFormAd = new QLineEdit(Panel1);
-    EdtFormAd->setObjectName(QStringLiteral("EdtFormAd"));
-    EdtFormAd->setGeometry(50, 3, 164, 21);
+    EdtFormAd = PlacedEdit(Panel1, "EdtFormAd", QString(), QRect(50, 3, 164, 21));
     Label2 = PlacedLabel(Panel1, "Label2", QStringLiteral("TM Yeri:"), 224, 7);
     EdtTMYer = new QComboBox(Panel1);
     EdtTMYer->setObjectName(QStringLiteral("EdtTMYer"));
-    EdtTMYer->setEditable(true);
-    EdtTMYer->setCompleter(nullptr);
-    EdtTMYer->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedCombo(EdtTMYer);
     EdtTMYer->addItems({ QString(), SideLeft, SideRight });
     EdtTMYer->setCurrentIndex(0);
     EdtTMYer->setGeometry(270, 2, 82, 21);
     Label3 = PlacedLabel(Panel1, "Label3", QStringLiteral("TM Sayısı:"), 369, 7);
-    EdtTMSayi = new QLineEdit(Panel1);
-    EdtTMSayi->setObjectName(QStringLiteral("EdtTMSayi"));
-    EdtTMSayi->setGeometry(420, 3, 38, 21);
+    EdtTMSayi = PlacedEdit(Panel1, "EdtTMSayi", QString(), QRect(420, 3, 38, 21));
     Label4 = PlacedLabel(Panel1, "Label4", QStringLiteral("Sütun Sayısı:"), 493, 7);
-    EdtSutSayi = new QLineEdit(Panel1);
-    EdtSutSayi->setObjectName(QStringLiteral("EdtSutSayi"));
-    EdtSutSayi->setGeometry(558, 3, 38, 21);
+    EdtSutSayi = PlacedEdit(Panel1, "EdtSutSayi", QString(), QRect(558, 3, 38, 21));
 
     RzStringGrid1 = new TRzStringGrid(this);
     RzStringGrid1->setObjectName(QStringLiteral("RzStringGrid1"));
@@ -292,27 +286,17 @@ void TMainFrm::TextToGrid()
     DefinitionText::HeaderEdits edits = HeaderEdits();
     GridRows rows;
     // What was filled before a failure is shown all the same.
-    struct Apply {
-        TMainFrm *w;
-        DefinitionText::HeaderEdits &e;
-        GridRows &r;
-        ~Apply()
-        {
-            w->SetHeaderEdits(e);
-            w->RzStringGrid1->setRows(r);
-        }
-    } apply{ this, edits, rows };
+    const auto apply = qScopeGuard([&] {
+        SetHeaderEdits(edits);
+        RzStringGrid1->setRows(rows);
+    });
     DefinitionText::TextToGrid(Memo2->Lines(), edits, rows);
 }
 
 void TMainFrm::ComputeStarts()
 {
     GridRows rows = RzStringGrid1->rows();
-    struct Apply {
-        TRzStringGrid *g;
-        GridRows &r;
-        ~Apply() { g->setRows(r); }
-    } apply{ RzStringGrid1, rows };
+    const auto apply = qScopeGuard([&] { RzStringGrid1->setRows(rows); });
     DefinitionText::ComputeStarts(Memo2->Lines().size(), rows);
 }
 

@@ -1,7 +1,7 @@
 #include "frmatamau.h"
-
 #include "dialogs.h"
 #include "memfmt.h"
+#include "typedcombo.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -115,10 +115,8 @@ TFrmAtama::TFrmAtama(QWidget *parent, TMemFmt *table, int record)
     Label11 = label("Label11", QStringLiteral("Kontrol:"));
     EdtKontrol = new QComboBox(Panel1);
     EdtKontrol->setObjectName(QStringLiteral("EdtKontrol"));
-    EdtKontrol->setEditable(true);
-    EdtKontrol->setInsertPolicy(QComboBox::NoInsert);
     // Typed text stays as typed: "s" is no "S" (and no check).
-    EdtKontrol->setCompleter(nullptr);
+    MakeTypedCombo(EdtKontrol);
     EdtKontrol->addItems({ QString(), QStringLiteral("S"), QStringLiteral("*"), QStringLiteral("B") });
     Label11->setBuddy(EdtKontrol);
 

@@ -1,8 +1,8 @@
 #include "settingsdlg.h"
-
 #include "commportdriver.h"
 #include "dialogs.h"
 #include "strutils.h"
+#include "typedcombo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,12 +28,9 @@ QComboBox *makeCombo(QWidget *page, const char *name, bool editable, const QStri
 {
     auto *c = new QComboBox(page);
     c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    if (editable) {
-        c->setInsertPolicy(QComboBox::NoInsert);
-        // A typed port or rate stays as typed: "5600" is no "56000".
-        c->setCompleter(nullptr);
-    }
+    // A typed port or rate stays as typed: "5600" is no "56000".
+    if (editable)
+        MakeTypedCombo(c);
     c->addItems(items);
     c->setMaxVisibleItems(16);
     return c;

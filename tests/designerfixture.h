@@ -7,6 +7,7 @@
 #include "ansi.h"
 #include "dialogs.h"
 #include "programfolder.h"
+#include "recordedmessages.h"
 #include "frmyazdiru.h"
 #include "mainfrmu.h"
 
@@ -60,23 +61,13 @@ inline void WhenModal(const QString &name, std::function<void(QWidget *)> action
     t->start(20);
 }
 
-struct DesignerFixture : ProgramFolder {
+struct DesignerFixture : ProgramFolder, ScriptedMessages {
     std::unique_ptr<TMainFrm> form;
     std::unique_ptr<TFrmYazdir> printForm;
-    QList<Dlg::Request> requests;
-    std::deque<Dlg::Answer> answers;
 
     DesignerFixture()
     {
-        Dlg::SetInterceptor([this](const Dlg::Request &r) {
-            requests << r;
-            if (!answers.empty()) {
-                Dlg::Answer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            return Dlg::Answer{};
-        });
+        recordMessages();
         AppDirs::SetAppDirForTesting(dir.path());
     }
 

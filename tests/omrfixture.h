@@ -27,11 +27,9 @@
 #include <functional>
 #include <memory>
 
-struct OmrFixture : ProgramFolder {
+struct OmrFixture : ProgramFolder, ScriptedMessages {
     ReaderSimulator sim;
     std::unique_ptr<TOmrOkuFrm> form;
-    QList<Dlg::Request> requests;
-    std::deque<Dlg::Answer> answers; // used in order; when empty: OK/Cancel, No
 
     OmrFixture()
     {
@@ -40,24 +38,6 @@ struct OmrFixture : ProgramFolder {
         recordMessages();
         AppDirs::SetAppDirForTesting(dir.path());
         QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));
-    }
-
-    // Message requests are recorded and answered from `answers` instead of shown.
-    void recordMessages()
-    {
-        Dlg::SetInterceptor([this](const Dlg::Request &r) {
-            requests << r;
-            if (!answers.empty()) {
-                Dlg::Answer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            Dlg::Answer a;
-            a.button = (r.buttons & Dlg::Ok) && r.kind != Dlg::Kind::InputQuery ? Dlg::Ok
-                : (r.buttons & Dlg::No)                                         ? Dlg::No
-                                                                                : Dlg::Cancel;
-            return a;
-        });
     }
 
     // Lets every reply to the commands sent so far arrive and be handled.
@@ -84,17 +64,6 @@ struct OmrFixture : ProgramFolder {
         form->show();
         return true;
     }
-
-    void answer(int button, const QString &text = QString())
-    {
-        Dlg::Answer a;
-        a.button = button;
-        a.text = text;
-        answers.push_back(a);
-    }
-
-    // Texts of the recorded message boxes, in order.
-    QStringList texts() const { return TextsOf(requests); }
 
     // Chooses a definition of the list the way the operator does.
     void choose(const QString &name)

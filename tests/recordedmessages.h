@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <deque>
+
 // The texts of recorded requests, in order.
 inline QStringList TextsOf(const QList<Dlg::Request> &requests)
 {
@@ -24,5 +26,40 @@ struct Messages {
         });
     }
     ~Messages() { Dlg::SetInterceptor(nullptr); }
+    QStringList texts() const { return TextsOf(requests); }
+};
+
+// Records every request and answers it from `answers`, in order; when none
+// is left: OK where there is an OK (not for an input box), else No, else Cancel.
+struct ScriptedMessages {
+    QList<Dlg::Request> requests;
+    std::deque<Dlg::Answer> answers;
+
+    void recordMessages()
+    {
+        Dlg::SetInterceptor([this](const Dlg::Request &r) {
+            requests << r;
+            if (!answers.empty()) {
+                Dlg::Answer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            Dlg::Answer a;
+            a.button = (r.buttons & Dlg::Ok) && r.kind != Dlg::Kind::InputQuery ? Dlg::Ok
+                : (r.buttons & Dlg::No)                                         ? Dlg::No
+                                                                                : Dlg::Cancel;
+            return a;
+        });
+    }
+
+    void answer(int button, const QString &text = QString())
+    {
+        Dlg::Answer a;
+        a.button = button;
+        a.text = text;
+        answers.push_back(a);
+    }
+
+    // Texts of the recorded message boxes, in order.
     QStringList texts() const { return TextsOf(requests); }
 };

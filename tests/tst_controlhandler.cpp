@@ -49,7 +49,7 @@ struct HandleWindow {
         plane->setPalette(pal);
         plane->setAutoFillBackground(true);
         picture = new TFieldImage(plane);
-        picture->SetBounds(pictureBounds);
+        picture->setGeometry(pictureBounds);
         picture->Canvas().fill(Qt::red);
         handle = new TControlHandler(plane);
         handle->SetControl(picture);
@@ -279,7 +279,7 @@ void TstControlHandler::wrapPlacesFrameAroundControl()
     QVERIFY(!handle->isVisible());
 
     auto *a = new TFieldImage(&plane);
-    a->SetBounds(Picture);
+    a->setGeometry(Picture);
     a->show();
     handle->SetControl(a);
     QCOMPARE(handle->Control(), a);
@@ -291,7 +291,7 @@ void TstControlHandler::wrapPlacesFrameAroundControl()
 
     // A picture made later beside the wrapped one stays below the frame.
     auto *b = new TFieldImage(&plane);
-    b->SetBounds(QRect(204, 85, 34, 51));
+    b->setGeometry(QRect(204, 85, 34, 51));
     b->show();
     QCOMPARE(plane.childAt(206, 100), handle);
     QCOMPARE(plane.childAt(210, 100), b);

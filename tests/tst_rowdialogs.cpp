@@ -178,7 +178,7 @@ void TstRowDialogs::init()
     state = std::make_unique<TDesignState>();
     state->TmCount = 60;
     bevel = std::make_unique<TSelectionRect>();
-    bevel->SetBounds(BevelBounds);
+    bevel->setGeometry(BevelBounds);
 }
 
 void TstRowDialogs::cleanup()
@@ -417,7 +417,7 @@ void TstRowDialogs::rowLimits()
     typeInto(d->edtbitsat, last);
     QCOMPARE(d->edtbassat->text(), firstShown);
     QCOMPARE(d->edtbitsat->text(), lastShown);
-    QCOMPARE(bevel->Bounds(), QRect(BevelBounds.topLeft(), QSize(BevelBounds.width(), bevelHeight)));
+    QCOMPARE(bevel->geometry(), QRect(BevelBounds.topLeft(), QSize(BevelBounds.width(), bevelHeight)));
     // The columns have no limit.
     typeInto(d->edtbitsutun, "75");
     QCOMPARE(d->edtbitsutun->text(), QStringLiteral("75"));
@@ -431,10 +431,10 @@ void TstRowDialogs::rowLimitsWhileHidden()
     dlg->edtbassat->setText("55");
     dlg->edtbitsat->setText("75");
     QCOMPARE(dlg->edtbitsat->text(), QStringLiteral("60"));
-    QCOMPARE(bevel->Bounds().height(), (60 - 55 + 1) * 17);
+    QCOMPARE(bevel->geometry().height(), (60 - 55 + 1) * 17);
     dlg->edtbassat->setText("75");
     QCOMPARE(dlg->edtbassat->text(), QStringLiteral("60"));
-    QCOMPARE(bevel->Bounds().height(), (60 - 55 + 1) * 17);
+    QCOMPARE(bevel->geometry().height(), (60 - 55 + 1) * 17);
 
     // The name's change also holds the first row.
     dlg->edtbassat->setText("50");
@@ -524,7 +524,7 @@ void TstRowDialogs::vazgecSetsFlagsAndKeepsControls()
     QCOMPARE(dlg->edtbassutun->text(), QStringLiteral("12"));
     QCOMPARE(dlg->edtbitsutun->text(), QStringLiteral("15"));
     QCOMPARE(dlg->cmbveriler->currentText(), QStringLiteral("AB"));
-    QCOMPARE(bevel->Bounds(), BevelBounds);
+    QCOMPARE(bevel->geometry(), BevelBounds);
 }
 
 void TstRowDialogs::enterPressesDevam_data()
