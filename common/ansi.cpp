@@ -69,6 +69,18 @@ QByteArray EncodeBuiltIn(const QString &text)
     return bytes;
 }
 
+QString FirstNotEncodable(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80 || std::find(std::begin(High), std::end(High), u) != std::end(High))
+            continue;
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
+
 QString decode(const QByteArray &bytes)
 {
     if (!PlatformHasCodePage())

@@ -15,6 +15,11 @@ QByteArray encode(const QString &text);
 QString DecodeBuiltIn(const QByteArray &bytes);
 QByteArray EncodeBuiltIn(const QString &text);
 
+// The first character of text that the code page cannot hold (the whole
+// character, also one written with two UTF-16 units); empty when it holds
+// every one.
+QString FirstNotEncodable(const QString &text);
+
 // A whole Windows-1254 text file; throws EFOpenError ("Cannot open file ...").
 QString ReadFile(const QString &path);
 } // namespace Ansi

@@ -1,5 +1,8 @@
 #pragma once
-// Small makers of the designer windows' controls, placed as the windows lay them out.
+// Small makers of the designer windows' controls, placed as the windows lay
+// them out, and the refusal of what is typed into them.
+#include "dialogs.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -21,4 +24,15 @@ inline QLineEdit *PlacedEdit(QWidget *parent, const char *name, const QString &t
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(bounds);
     return e;
+}
+
+// Shows the refusal of typed input (caption "Uyarı!") and puts the focus into
+// the control; false, showing nothing, when the message is empty.
+inline bool RefuseInput(QWidget *control, const QString &message)
+{
+    if (message.isEmpty())
+        return false;
+    Dlg::MessageBox(QStringLiteral("Uyarı!"), message, Dlg::Icon::Warning, Dlg::Ok);
+    control->setFocus();
+    return true;
 }

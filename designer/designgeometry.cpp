@@ -9,6 +9,11 @@ int ClampRowLabel(int label, int tmCount) { return qBound(1, label, qMax(1, tmCo
 
 int ClampColumnLabel(int label) { return qBound(1, label, Columns); }
 
+int HeldSelectionHeight(int firstRow, int tmCount, int top)
+{
+    return qMax(Pitch, qMin((tmCount - firstRow + 1) * Pitch, tmCount * Pitch - top));
+}
+
 QRect SheetBounds(int tmCount) { return QRect(Pitch, 0, Columns * Pitch, qMax(1, tmCount) * Pitch); }
 
 QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft)

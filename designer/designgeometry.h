@@ -48,6 +48,11 @@ constexpr int ColumnIndexOfLabel(int label, bool tmOnLeft) { return tmOnLeft ? l
 int ClampRowLabel(int label, int tmCount);
 int ClampColumnLabel(int label);
 
+// The selection's height once the row dialog holds the last row at row
+// tmCount: from firstRow (1..tmCount) to that row, and never past the
+// sheet's bottom, since the selection's top need not be at firstRow.
+int HeldSelectionHeight(int firstRow, int tmCount, int top);
+
 // The sheet's cells on the plane, for the handle's limits.
 QRect SheetBounds(int tmCount);
 

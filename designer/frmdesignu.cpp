@@ -458,7 +458,8 @@ void TFrmDesign::AlanSil1Click()
 
 void TFrmDesign::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    // Delete whatever the modifiers: Shift+Delete and the keypad's Delete too.
+    if (event->key() == Qt::Key_Delete) {
         AlanSil1Click();
         event->accept();
         return;

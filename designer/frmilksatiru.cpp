@@ -3,6 +3,7 @@
 #include "designercontrols.h"
 #include "designgeometry.h"
 #include "frmdesignu.h"
+#include "inputchecks.h"
 #include "mainfrmu.h"
 #include "strutils.h"
 #include "typedcombo.h"
@@ -83,6 +84,12 @@ void TFrmilkSatir::buildWindow()
 void TFrmilkSatir::Button1Click()
 {
     using DesignGeometry::Pitch;
+    // The header holds two digits for each count; its name ends the line.
+    using namespace InputChecks;
+    if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
+        || RefuseInput(edttmsay, NumberProblem(QStringLiteral("Satır Sayısı"), edttmsay->text(), 1, MaxCount))
+        || RefuseInput(edtsutunsay, NumberProblem(QStringLiteral("Sütun Sayısı"), edtsutunsay->text(), 1, MaxCount)))
+        return;
     if (MainFrm)
         MainFrm->EdtFormAd->setText(EdtFormAd->text());
     // A typed side is the right one unless it reads as "SOLDA".

@@ -1,4 +1,5 @@
 #include "frmsatiru.h"
+#include "inputchecks.h"
 #include "designercontrols.h"
 #include "designgeometry.h"
 #include "designimages.h"
@@ -53,25 +54,6 @@ QPixmap arrowPicture(int angle)
 
 // The number of characters, one per letter whatever its encoding takes.
 int characterCount(const QString &text) { return int(text.toUcs4().size()); }
-
-// A field line is split at "=", its name stands in "[" "]" and its reading
-// direction follows a "~": none of them may stand in a value list or a name.
-bool hasSeparator(const QString &text)
-{
-    for (const QChar c : text)
-        if (c == u'=' || c == u'[' || c == u']' || c == u'~')
-            return true;
-    return false;
-}
-
-// Tells which text holds a separator and puts the focus into it.
-void refuseSeparators(QWidget *control, const QString &what)
-{
-    Dlg::MessageBox(QStringLiteral("Uyarı!"),
-                    what + QStringLiteral(" içinde \"=\", \"[\", \"]\" ve \"~\" karakterleri kullanılamaz."),
-                    Dlg::Icon::Warning, Dlg::Ok);
-    control->setFocus();
-}
 
 } // namespace
 
@@ -197,6 +179,20 @@ void TFrmSatir::DevamClick()
     case 1: first = edtbassutun; last = edtbitsutun; break;
     default: return; // no arrangement chosen
     }
+    // Rows of the sheet and its 50 columns, so that every number the field
+    // gets is one the line holds and the picture stays on the sheet.
+    using InputChecks::NumberProblem;
+    const struct {
+        QLineEdit *edit;
+        const char *what;
+        int high;
+    } numbers[] = { { edtbassat, "Başlangıç Satırı", m_state.TmCount },
+                    { edtbitsat, "Bitiş Satırı", m_state.TmCount },
+                    { edtbassutun, "Başlangıç Sütunu", DesignGeometry::Columns },
+                    { edtbitsutun, "Bitiş Sütunu", DesignGeometry::Columns } };
+    for (const auto &n : numbers)
+        if (RefuseInput(n.edit, NumberProblem(QString::fromUtf8(n.what), n.edit->text(), 1, n.high)))
+            return;
     const int needed = qAbs(rowNumber(first) - rowNumber(last)) + 1;
     const int entered = characterCount(cmbveriler->currentText());
     if (needed != entered) {
@@ -206,14 +202,10 @@ void TFrmSatir::DevamClick()
                              .arg(entered));
         return;
     }
-    if (hasSeparator(cmbveriler->currentText())) {
-        refuseSeparators(cmbveriler, QStringLiteral("Okunacak Veri"));
+    using InputChecks::TextProblem;
+    if (RefuseInput(cmbveriler, TextProblem(QStringLiteral("Okunacak Veri"), cmbveriler->currentText()))
+        || RefuseInput(EdtAlanAd, TextProblem(QStringLiteral("Alan Adı"), EdtAlanAd->text())))
         return;
-    }
-    if (hasSeparator(EdtAlanAd->text())) {
-        refuseSeparators(EdtAlanAd, QStringLiteral("Alan Adı"));
-        return;
-    }
     m_state.RowValid = true;
 
     // Setting the texts runs the row limits again.
@@ -251,8 +243,11 @@ void TFrmSatir::edtbitsatChange()
 {
     if (rowNumber(edtbitsat) > m_state.TmCount) {
         edtbitsat->setText(QString::number(m_state.TmCount));
-        if (m_bevel1)
-            m_bevel1->resize(m_bevel1->width(), (m_state.TmCount - rowNumber(edtbassat) + 1) * DesignGeometry::Pitch);
+        // The rectangle follows a first row on the sheet only.
+        const int firstRow = rowNumber(edtbassat);
+        if (m_bevel1 && firstRow >= 1 && firstRow <= m_state.TmCount)
+            m_bevel1->resize(m_bevel1->width(),
+                             DesignGeometry::HeldSelectionHeight(firstRow, m_state.TmCount, m_bevel1->y()));
     }
 }
 

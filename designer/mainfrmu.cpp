@@ -4,10 +4,12 @@
 #include "application.h"
 #include "designercontrols.h"
 #include "errors.h"
+#include "inputchecks.h"
 #include "savefile.h"
 #include "stringgrid.h"
 #include "strutils.h"
 #include "typedcombo.h"
+#include "typedfilename.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,6 +85,22 @@ static QToolButton *bigButton(QWidget *parent, const char *name, const QString &
 }
 
 
+// A header label ends a small gap before its edit, as wide as its text in
+// the window's font; where that would put it left of minLeft, it starts at
+// minLeft and the edit gives up the width on its left instead.
+static void placeBeforeEdit(QLabel *label, QWidget *edit, int minLeft)
+{
+    constexpr int Gap = 6;
+    const QRect e = edit->geometry();
+    const int left = e.left() - Gap - label->width();
+    if (left >= minLeft) {
+        label->move(left, label->y());
+        return;
+    }
+    label->move(minLeft, label->y());
+    edit->setGeometry(QRect(QPoint(minLeft + label->width() + Gap, e.top()), e.bottomRight()));
+}
+
 void TMainFrm::buildWindow()
 {
     setWindowTitle(QStringLiteral("Selvora FMT Hazırlama Programı"));
@@ -117,6 +135,10 @@ void TMainFrm::buildWindow()
     EdtTMSayi = PlacedEdit(Panel1, "EdtTMSayi", QString(), QRect(420, 3, 38, 21));
     Label4 = PlacedLabel(Panel1, "Label4", QStringLiteral("Sütun Sayısı:"), 493, 7);
     EdtSutSayi = PlacedEdit(Panel1, "EdtSutSayi", QString(), QRect(558, 3, 38, 21));
+    placeBeforeEdit(Label1, EdtFormAd, 3);
+    placeBeforeEdit(Label2, EdtTMYer, EdtFormAd->geometry().right() + 1);
+    placeBeforeEdit(Label3, EdtTMSayi, EdtTMYer->geometry().right() + 1);
+    placeBeforeEdit(Label4, EdtSutSayi, EdtTMSayi->geometry().right() + 1);
 
     RzStringGrid1 = new TRzStringGrid(this);
     RzStringGrid1->setObjectName(QStringLiteral("RzStringGrid1"));
@@ -178,6 +200,13 @@ static void followFilterSuffix(QFileDialog *d, const QStringList &filters, const
     QObject::connect(d, &QFileDialog::filterSelected, d, [d, filters, suffixes](const QString &f) {
         d->setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.constFirst()));
     });
+}
+
+// The file that the accepted dialog's name means: with the dialog's default
+// extension, the existing file whose extension differs only in letter case.
+static QString chosenFile(const QFileDialog *d)
+{
+    return TypedFileName::FindAgain(d->selectedFiles().constFirst(), d->defaultSuffix());
 }
 
 void TMainFrm::buildDialogs()
@@ -307,7 +336,7 @@ void TMainFrm::Button2Click()
     OD->setDirectory(DefinitionFolder());
     if (OD->exec() != QDialog::Accepted || OD->selectedFiles().isEmpty())
         return;
-    const QString path = OD->selectedFiles().constFirst();
+    const QString path = chosenFile(OD);
     RunCommand([this, path] {
         Memo2->Clear();
         LoadFileIntoMemo(path);
@@ -318,6 +347,12 @@ void TMainFrm::Button2Click()
 
 void TMainFrm::BitBtn1Click()
 {
+    // The header's counts and name as the file can hold them, or nothing is done.
+    using namespace InputChecks;
+    if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
+        || RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), EdtTMSayi->text(), 1, MaxCount))
+        || RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount)))
+        return;
     GridToText();
     SD->setDirectory(DefinitionFolder());
     SD->selectNameFilter(SaveFilters.at(0));
@@ -325,7 +360,7 @@ void TMainFrm::BitBtn1Click()
     SD->selectFile(EdtFormAd->text());
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
-    const QString path = SD->selectedFiles().constFirst();
+    const QString path = chosenFile(SD);
     RunCommand([this, path] { SaveLines(path, Memo2->Lines()); });
 }
 
@@ -371,7 +406,7 @@ void TMainFrm::BilgileriKaydet1Click()
     SD->selectFile(EdtFormAd->text() + QStringLiteral("_sbl"));
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
-    const QString path = SD->selectedFiles().constFirst();
+    const QString path = chosenFile(SD);
     Memo1->SetLines(SideFileLines(EdtFormAd->text(), RzStringGrid1->rows()));
     RunCommand([this, path] { SaveLines(path, Memo1->Lines()); });
 }

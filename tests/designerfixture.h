@@ -118,6 +118,14 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
     void useFileDialog(QWidget *button, const QString &dialogName, const QString &name,
                        std::function<void(QFileDialog *)> inspect = nullptr)
     {
+        useFileDialog([button] { click(button); }, dialogName, name, inspect);
+    }
+
+    // The same for the dialog that opens() brings up; a name equal to the
+    // proposed one is taken as proposed, with Enter alone.
+    void useFileDialog(std::function<void()> opens, const QString &dialogName, const QString &name,
+                       std::function<void(QFileDialog *)> inspect = nullptr)
+    {
         bool seen = false;
         WhenModal(dialogName, [&](QWidget *m) {
             seen = true;
@@ -130,6 +138,10 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
                 return;
             }
             auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (edit->text() == name) {
+                QTest::keyClick(w, Qt::Key_Return);
+                return;
+            }
             edit->setFocus();
             edit->selectAll();
             QTest::keyClick(w, Qt::Key_Backspace);
@@ -139,7 +151,7 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
                 QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
             QTest::keyClick(w, Qt::Key_Return);
         });
-        click(button);
+        opens();
         QTRY_VERIFY(seen);
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }

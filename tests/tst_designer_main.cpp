@@ -4,9 +4,11 @@
 #include "designerfixture.h"
 #include "filesizelimit.h"
 #include "stringgrid.h"
+#include "strutils.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -37,6 +39,12 @@ private slots:
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
     void saveEmptyRowsAndOneDigitCounts();
+    void savedUnderTheProposedNameReplacesTheOpenedFile();
+    void typedNameWithoutExtension_data();
+    void typedNameWithoutExtension();
+    void saveRefusesWhatTheHeaderCannotHold_data();
+    void saveRefusesWhatTheHeaderCannotHold();
+    void headerLabelsStandApartFromTheirEdits();
     void rowMoveByDragRecomputesStarts();
     void addAndDeleteRowsWithShortcuts();
     void deleteWithOneRow();
@@ -51,6 +59,11 @@ private:
     QStringList column(int c) const;
     void dragRow(int from, int to);
 };
+
+static bool Panel1Contains(TMainFrm *w, QWidget *control)
+{
+    return w->Panel1->rect().contains(control->geometry());
+}
 
 void TstDesignerMain::init()
 {
@@ -362,6 +375,208 @@ void TstDesignerMain::saveEmptyRowsAndOneDigitCounts()
     w->SatrSil1Click();
     fx->useFileDialog(w->BitBtn1, "SD", "C.fmt");
     QCOMPARE(fx->readFile("Fmt/C.fmt"), DesignerFixture::fileBytes({ "09=08=3=D=A" }));
+}
+
+void TstDesignerMain::savedUnderTheProposedNameReplacesTheOpenedFile()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine }));
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK");
+    QCOMPARE(w->EdtSutSayi->text(), QStringLiteral("48"));
+    DesignerFixture::focus(w->EdtSutSayi);
+    w->EdtSutSayi->selectAll();
+    TypeText(fx->window(), "40");
+    fx->useFileDialog(w->BitBtn1, "SD", "ORNEK");
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "ORNEK.fmt" });
+    QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), DesignerFixture::fileBytes({ "60=40=3=T=ORNEK", AdLine }));
+    // Opened again by the same name, it shows what was saved.
+    w->EdtSutSayi->clear();
+    openFile("ORNEK");
+    QCOMPARE(w->EdtSutSayi->text(), QStringLiteral("40"));
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignerMain::typedNameWithoutExtension_data()
+{
+    QTest::addColumn<QString>("command"); // "open", "save" or "side"
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file");    // the file opened or written
+    QTest::addColumn<QStringList>("after"); // the folder's files afterwards
+
+    QTest::addRow("open, small extension") << "open" << QStringList{ "ORNEK.fmt" } << "ORNEK" << "ORNEK.fmt"
+                                           << QStringList{ "ORNEK.fmt" };
+    QTest::addRow("open, capital extension") << "open" << QStringList{ "ORNEK.FMT" } << "ORNEK" << "ORNEK.FMT"
+                                             << QStringList{ "ORNEK.FMT" };
+    QTest::addRow("open, mixed extension") << "open" << QStringList{ "ORNEK.Fmt", "ORNEKLER.fmt" } << "ORNEK"
+                                           << "ORNEK.Fmt" << QStringList{ "ORNEK.Fmt", "ORNEKLER.fmt" };
+    QTest::addRow("open, both: the own extension") << "open" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" } << "ORNEK"
+                                                   << "ORNEK.fmt" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" };
+    QTest::addRow("save, small extension") << "save" << QStringList{ "ORNEK.fmt" } << "ORNEK" << "ORNEK.fmt"
+                                           << QStringList{ "ORNEK.fmt" };
+    QTest::addRow("save, new file") << "save" << QStringList{ "ORNEK.fmt" } << "YENI" << "YENI.FMT"
+                                    << QStringList{ "ORNEK.fmt", "YENI.FMT" };
+    QTest::addRow("save, name in other letters") << "save" << QStringList{ "ORNEK.fmt" } << "ornek" << "ornek.FMT"
+                                                 << QStringList{ "ORNEK.fmt", "ornek.FMT" };
+    // The default extension in other letters is the same file, as on Windows.
+    QTest::addRow("save, extension typed") << "save" << QStringList{ "ORNEK.fmt" } << "ORNEK.FMT" << "ORNEK.fmt"
+                                           << QStringList{ "ORNEK.fmt" };
+    QTest::addRow("save, other extension typed") << "save" << QStringList{ "ORNEK.fmt" } << "ORNEK.txt" << "ORNEK.txt"
+                                                 << QStringList{ "ORNEK.fmt", "ORNEK.txt" };
+    QTest::addRow("save, other extension kept") << "save" << QStringList{ "ORNEK.txt" } << "ORNEK" << "ORNEK.FMT"
+                                                << QStringList{ "ORNEK.FMT", "ORNEK.txt" };
+    QTest::addRow("side file, capital extension") << "side" << QStringList{ "ORNEK_sbl.TXT" } << "ORNEK_sbl"
+                                                  << "ORNEK_sbl.TXT" << QStringList{ "ORNEK_sbl.TXT" };
+    QTest::addRow("side file, new") << "side" << QStringList() << "ORNEK_sbl" << "ORNEK_sbl.txt"
+                                    << QStringList{ "ORNEK_sbl.txt" };
+}
+
+// A name typed without an extension means the file of that name, whatever
+// the letter case of its extension; a new file gets the dialog's own.
+void TstDesignerMain::typedNameWithoutExtension()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    QFETCH(QStringList, after);
+
+    for (const QString &f : existing)
+        fx->writeFile("Fmt/" + f, DesignerFixture::fileBytes({ "60=48=3=D=" + f, NoLine }));
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    w->EdtFormAd->setText("ORNEK");
+    w->EdtTMSayi->setText("30");
+    w->EdtSutSayi->setText("20");
+    if (command == u"open") {
+        openFile(typed);
+        QCOMPARE(w->EdtFormAd->text(), file);
+    } else if (command == u"save") {
+        fx->useFileDialog(w->BitBtn1, "SD", typed);
+        QCOMPARE(fx->readFile("Fmt/" + file), DesignerFixture::fileBytes({ "30=20=3=D=ORNEK" }));
+    } else {
+        fx->useFileDialog(
+            [w] {
+                DesignerFixture::focus(w->RzStringGrid1);
+                QTest::keyClick(w->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+            },
+            "SD", typed);
+        QCOMPARE(fx->readFile("Fmt/" + file), QByteArray("ORNEK\r\n:-\r\n"));
+    }
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), after);
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // none: saved
+
+    const QString tm = QStringLiteral("TM Sayısı 1 ile 99 arasında bir tam sayı olmalıdır.");
+    const QString sutun = QStringLiteral("Sütun Sayısı 1 ile 99 arasında bir tam sayı olmalıdır.");
+    const QString separators = QStringLiteral("Form Adı içinde \"=\", \"[\", \"]\" ve \"~\" karakterleri kullanılamaz.");
+    QTest::addRow("TM empty") << "EdtTMSayi" << "" << tm;
+    QTest::addRow("TM 0") << "EdtTMSayi" << "0" << tm;
+    QTest::addRow("TM 100") << "EdtTMSayi" << "100" << tm;
+    QTest::addRow("TM letters") << "EdtTMSayi" << "abc" << tm;
+    QTest::addRow("TM int limit") << "EdtTMSayi" << "2147483647" << tm;
+    QTest::addRow("TM negative") << "EdtTMSayi" << "-5" << tm;
+    QTest::addRow("TM blank before") << "EdtTMSayi" << " 5" << tm;
+    QTest::addRow("TM 99") << "EdtTMSayi" << "99" << QString();
+    QTest::addRow("TM 5, written with two digits") << "EdtTMSayi" << "5" << QString();
+    QTest::addRow("columns 100") << "EdtSutSayi" << "100" << sutun;
+    QTest::addRow("columns empty") << "EdtSutSayi" << "" << sutun;
+    QTest::addRow("columns 00") << "EdtSutSayi" << "00" << sutun;
+    QTest::addRow("name with =") << "EdtFormAd" << "A=B" << separators;
+    QTest::addRow("name with [") << "EdtFormAd" << "[A" << separators;
+    QTest::addRow("name with ]") << "EdtFormAd" << "A]" << separators;
+    QTest::addRow("name with ~") << "EdtFormAd" << "A~B" << separators;
+    QTest::addRow("name with Ω") << "EdtFormAd" << "ÖLÇÜ Ω" << QStringLiteral(
+        "Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
+    QTest::addRow("Turkish name") << "EdtFormAd" << "ÖĞRENCİ ŞIK" << QString();
+}
+
+// "Kaydet" writes nothing, and leaves the text as it was, while a count or
+// the name cannot stand in the header; the edit at fault gets the focus.
+void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=T=A", AdLine + "~21" }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    auto *target = w->findChild<QLineEdit *>(edit);
+    QVERIFY(target);
+    DesignerFixture::focus(target);
+    target->selectAll();
+    QTest::keyClick(fx->window(), Qt::Key_Backspace);
+    for (const QChar c : typed) // one by one: Turkish letters and Ω are not ASCII
+        QTest::sendKeyEvent(QTest::Click, fx->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(target->text(), typed);
+
+    if (message.isEmpty()) {
+        fx->useFileDialog(w->BitBtn1, "SD", "B");
+        QVERIFY(fx->requests.isEmpty());
+        const QStringList saved = StrUtils::SplitLines(Ansi::decode(fx->readFile("Fmt/B.FMT")));
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(HeaderFromLine(saved.at(0)).TMSayi, edit == u"EdtTMSayi" ? typed.rightJustified(2, u'0') : "60");
+        QCOMPARE(HeaderFromLine(saved.at(0)).FormAd, edit == u"EdtFormAd" ? typed : "A");
+        return;
+    }
+    // A file dialog that would open is closed and noted.
+    bool dialogOpened = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, this, [&] {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            d->reject();
+        }
+    });
+    guard.start(20);
+    fx->click(w->BitBtn1);
+    QTRY_COMPARE(fx->requests.size(), 1);
+    const Dlg::Request r = fx->requests.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(r.icon, Dlg::Icon::Warning);
+    QCOMPARE(r.text, message);
+    QVERIFY(!dialogOpened);
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
+    // The text is not rebuilt: the direction behind the name stays.
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ "60=48=3=T=A", AdLine + "~21" }));
+    QTRY_VERIFY(target->hasFocus());
+}
+
+// Each header label ends a gap before its edit and shows its whole text.
+void TstDesignerMain::headerLabelsStandApartFromTheirEdits()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ Header, AdLine, CevapLine }));
+    QVERIFY(fx->start());
+    openFile("ORNEK.fmt");
+    TMainFrm *w = fx->form.get();
+    const QList<std::pair<QLabel *, QWidget *>> pairs{
+        { w->Label1, w->EdtFormAd }, { w->Label2, w->EdtTMYer }, { w->Label3, w->EdtTMSayi }, { w->Label4, w->EdtSutSayi }
+    };
+    QWidget *before = nullptr;
+    for (const auto &[label, edit] : pairs) {
+        const QString name = label->text();
+        const int textRight = label->x() + label->fontMetrics().horizontalAdvance(name);
+        QVERIFY2(textRight + 4 <= edit->x(), qPrintable(name));
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(name));
+        QVERIFY2(label->x() >= 2, qPrintable(name));
+        if (before)
+            QVERIFY2(before->geometry().right() + 4 <= label->x(), qPrintable(name));
+        QVERIFY2(Panel1Contains(w, edit), qPrintable(edit->objectName()));
+        before = edit;
+    }
+    // The name's edit still holds a long name whole.
+    QVERIFY(w->EdtFormAd->width() >= 150);
+    DesignerFixture::screenshot(w, "designer-main-header");
 }
 
 void TstDesignerMain::rowMoveByDragRecomputesStarts()

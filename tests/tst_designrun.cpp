@@ -2,6 +2,7 @@
 // definitions opened, designed and saved again, fields moved and resized
 // with the handle, edited, copied and pasted, and the row dialog's checks.
 #include "controlhandler.h"
+#include "formdefinition.h"
 #include "frmilksatiru.h"
 #include "stringgrid.h"
 #include "surfacefixture.h"
@@ -25,6 +26,8 @@ private slots:
     void cancelledPasteLeavesNoRow();
     void sizeTestMessage();
     void separatorsRefused();
+    void closedLineLoadsAgain_data();
+    void closedLineLoadsAgain();
     void loadedFieldIsClampedAtTheSheetBottom();
     void conversionErrorStopsTheRun();
     void cancelledNewFieldUsesUpANumber();
@@ -367,6 +370,91 @@ void TstDesignRun::separatorsRefused()
     QCOMPARE(fx->requests.size(), 1);
     save("B.fmt");
     QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", "05=05=20=20=H=Y=A=X=[AB]" }));
+}
+
+void TstDesignRun::closedLineLoadsAgain_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("drawnRow");  // rows drawnRow to drawnRow + 2, column 20
+    QTest::addColumn<QString>("first"); // typed into the row dialog
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("corrected"); // first row typed after a refusal; null: none
+    QTest::addColumn<QString>("line");      // as saved
+
+    // The last row held at 60 once gave a field 61 rows tall, written as 49=-11=...
+    QTest::addRow("empty first row") << "60=48=3=T=A" << 12 << "" << "99" << "12" << "49=47=20=20=H=D=%1=X=[F]";
+    // ... and one reaching below the sheet, written with three digits.
+    QTest::addRow("first row above the field") << "99=48=3=D=A" << 90 << "1" << "150" << QString()
+                                               << "90=99=20=20=H=D=%1=X=[F]";
+}
+
+// Whatever is typed into the row dialog, the line the close writes loads
+// again, in the designer and in the reader program.
+void TstDesignRun::closedLineLoadsAgain()
+{
+    QFETCH(QString, header);
+    QFETCH(int, drawnRow);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, corrected);
+    QFETCH(QString, line);
+
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ header }));
+    open("A.fmt");
+    const int tmCount = header.left(2).toInt();
+    QString values;
+    design([&](SurfaceHands &s) {
+        bool answered = false;
+        int refusals = -1;
+        WhenModal("FrmSatir", [&](QWidget *m) {
+            auto *d = static_cast<TFrmSatir *>(m);
+            auto type = [d](QLineEdit *e, const QString &text) {
+                DesignerFixture::focus(e);
+                e->selectAll();
+                QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
+                TypeText(d->windowHandle(), text);
+            };
+            type(d->edtbassat, first);
+            type(d->edtbitsat, last);
+            type(d->EdtAlanAd, "F");
+            d->cmbduzen->setCurrentIndex(0);
+            auto confirm = [&] {
+                values = QString(qAbs(d->edtbassat->text().toInt() - d->edtbitsat->text().toInt()) + 1, u'X');
+                d->cmbveriler->setEditText(values);
+                d->Devam->click();
+            };
+            confirm();
+            refusals = d->isVisible() ? 1 : 0;
+            if (!corrected.isNull()) {
+                type(d->edtbassat, corrected);
+                confirm();
+            }
+            if (d->isVisible())
+                d->Button1->click(); // ends the run of a failing test
+            answered = true;
+        });
+        s.surface->SetScrollPosition(17 * (drawnRow - 10));
+        s.move(s.cell(drawnRow, 20));
+        s.press(s.cell(drawnRow, 20));
+        s.move(s.cell(drawnRow + 2, 20));
+        s.release(s.cell(drawnRow + 2, 20));
+        QTRY_VERIFY(answered);
+        QCOMPARE(refusals, corrected.isNull() ? 0 : 1);
+        if (refusals)
+            QCOMPARE(fx->texts(), QStringList{ QStringLiteral("Başlangıç Satırı 1 ile 60 arasında bir tam sayı olmalıdır.") });
+        // The picture stays on the sheet.
+        QVERIFY(s.field(1));
+        QVERIFY(s.field(1)->geometry().bottom() < tmCount * 17);
+    });
+    QCOMPARE(fx->form->RzStringGrid1->rows().at(0)[ColName], QStringLiteral("F"));
+    save("B");
+    const QByteArray saved = fx->readFile("Fmt/B.FMT");
+    QCOMPARE(saved, DesignerFixture::fileBytes({ header, line.arg(values) }));
+    // The reader program loads it, and so does the designer's next design.
+    const FormDefinition::Definition read = FormDefinition::Parse(Ansi::decode(saved));
+    QCOMPARE(read.fields.size(), 1);
+    design([](SurfaceHands &s) { QVERIFY(s.field(1)); });
+    QVERIFY(fx->errorBoxes().isEmpty());
 }
 
 void TstDesignRun::loadedFieldIsClampedAtTheSheetBottom()

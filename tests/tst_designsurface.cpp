@@ -27,6 +27,8 @@ private slots:
     void fieldPictureShowsItsCharacters();
     void reversedCharacters();
     void clickSelectsAndDeleteRemoves();
+    void deleteWithModifiers_data();
+    void deleteWithModifiers();
     void deleteRemovesTheSelectedFieldAfterRightPressOnAnother();
     void handleMovesAndResizesOnTheSheet();
     void menus();
@@ -321,6 +323,33 @@ void TstDesignSurface::clickSelectsAndDeleteRemoves()
     // Escape does not close the surface.
     QTest::keyClick(fx->window(), Qt::Key_Escape);
     QVERIFY(fx->surface->isVisible());
+}
+
+void TstDesignSurface::deleteWithModifiers_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addRow("Shift+Delete") << int(Qt::ShiftModifier);
+    QTest::addRow("keypad Delete, Num Lock off") << int(Qt::KeypadModifier);
+    QTest::addRow("Ctrl+Delete") << int(Qt::ControlModifier);
+}
+
+// The Delete key deletes the selected field whatever modifier comes with it.
+void TstDesignSurface::deleteWithModifiers()
+{
+    QFETCH(int, modifiers);
+    QVERIFY(fx->open(60, true));
+    drawField(2, 10, 4, 10, "A", "ABC");
+    drawField(12, 4, 12, 4, "B", "X");
+    TFieldImage *f = fx->field(1);
+    QVERIFY(f && fx->field(2));
+    fx->clickField(f);
+    QCOMPARE(fx->state.SelectedField.data(), f);
+    DesignerFixture::focus(fx->surface);
+    QTest::keyClick(fx->window(), Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!fx->field(1));
+    QVERIFY(!fx->state.Row(1).Present());
+    QCOMPARE(fx->surface->FHandler->Control(), fx->surface->Image4);
+    QVERIFY(fx->field(2) && fx->state.Row(2).Present());
 }
 
 void TstDesignSurface::deleteRemovesTheSelectedFieldAfterRightPressOnAnother()

@@ -76,6 +76,11 @@ void TstPlatform::codePageTable()
     const QString foreign = QStringLiteral("aЖ") + QString::fromUcs4(U"\U0001F600") + u'b';
     QCOMPARE(Ansi::EncodeBuiltIn(foreign), QByteArray("a??b"));
     QCOMPARE(Ansi::encode(foreign), QByteArray("a??b"));
+    // The first character that the code page cannot hold, whole.
+    QCOMPARE(Ansi::FirstNotEncodable(table), QString());
+    QCOMPARE(Ansi::FirstNotEncodable(foreign), QStringLiteral("Ж"));
+    QCOMPARE(Ansi::FirstNotEncodable(QStringLiteral("ÖĞRENCİ Ω")), QStringLiteral("Ω"));
+    QCOMPARE(Ansi::FirstNotEncodable(foreign.mid(2)), QString::fromUcs4(U"\U0001F600"));
 
     QStringDecoder platformDecoder("windows-1254");
     QStringEncoder platformEncoder("windows-1254");

@@ -58,6 +58,17 @@ QString separatorMessage(const QString &what)
     return what + QStringLiteral(" içinde \"=\", \"[\", \"]\" ve \"~\" karakterleri kullanılamaz.");
 }
 
+QString foreignMessage(const QString &what, const QString &character)
+{
+    return what + QStringLiteral(" içinde \"") + character
+        + QStringLiteral("\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
+}
+
+QString rangeMessage(const QString &what, int high)
+{
+    return QStringLiteral("%1 1 ile %2 arasında bir tam sayı olmalıdır.").arg(what).arg(high);
+}
+
 // The control that has the keyboard focus, an editable combo box for its edit.
 QWidget *focused()
 {
@@ -151,10 +162,14 @@ private slots:
     void escapeAndCloseBoxDoNothing();
     void separatorsRefused_data();
     void separatorsRefused();
+    void numbersRefused_data();
+    void numbersRefused();
 
     void firstRowWindow();
     void firstRowDevam_data();
     void firstRowDevam();
+    void firstRowRefuses_data();
+    void firstRowRefuses();
     void firstRowLeftWithoutDesign_data();
     void firstRowLeftWithoutDesign();
     void firstRowKeysDoNothing();
@@ -302,8 +317,8 @@ void TstRowDialogs::sizeTest_data()
     QTest::addRow("horizontal 12 to 15, rows not tested") << Yatay << QStringList{ "1", "30", "12", "15" } << "ABCD" << QString();
     QTest::addRow("horizontal 12 to 15, five values") << Yatay << QStringList{ "1", "5", "12", "15" } << "ABCDE"
                                                       << sizeMessage(4, 5);
-    QTest::addRow("not numbers count as 0") << Dikey << QStringList{ "a", "", "1", "1" } << "Z" << QString();
-    QTest::addRow("not numbers, two values") << Dikey << QStringList{ "a", "", "1", "1" } << "ZZ" << sizeMessage(1, 2);
+    QTest::addRow("one row") << Dikey << QStringList{ "60", "60", "1", "1" } << "Z" << QString();
+    QTest::addRow("one row, two values") << Dikey << QStringList{ "7", "07", "1", "1" } << "ZZ" << sizeMessage(1, 2);
 }
 
 void TstRowDialogs::sizeTest()
@@ -340,11 +355,10 @@ void TstRowDialogs::devamWritesRow_data()
 
     QTest::addRow("one digit gets a 0") << Dikey << QStringList{ "7", "12", "5", "9" } << "ABCDEF"
                                         << QStringList{ "07", "12", "05", "09" };
-    QTest::addRow("empty becomes 0") << Dikey << QStringList{ "", "", "", "" } << "A" << QStringList{ "0", "0", "0", "0" };
-    QTest::addRow("three digits get a 0") << Yatay << QStringList{ "", "5", "123", "125" } << "ABC"
-                                          << QStringList{ "0", "05", "0123", "0125" };
-    QTest::addRow("two characters stay as typed") << Yatay << QStringList{ "12", "ab", "12", "14" } << "ABC"
-                                                  << QStringList{ "12", "ab", "12", "14" };
+    QTest::addRow("two digits stay as typed") << Yatay << QStringList{ "12", "05", "48", "50" } << "ABC"
+                                              << QStringList{ "12", "05", "48", "50" };
+    QTest::addRow("the sheet's corners") << Dikey << QStringList{ "1", "60", "01", "50" } << Alphabet + Alphabet + "AB"
+                                         << QStringList{ "01", "60", "01", "50" };
 }
 
 void TstRowDialogs::devamWritesRow()
@@ -399,9 +413,17 @@ void TstRowDialogs::rowLimits_data()
     QTest::addRow("last row 75") << "10" << "75" << "10" << "60" << (60 - 10 + 1) * 17;
     QTest::addRow("last row 60") << "10" << "60" << "10" << "60" << untouched;
     QTest::addRow("last row 600, held at its second digit") << "10" << "600" << "10" << "60" << (60 - 10 + 1) * 17;
-    QTest::addRow("last row 75 after a first row not a number") << "ab" << "75" << "ab" << "60" << 61 * 17;
+    // The rectangle follows a first row on the sheet only.
+    QTest::addRow("last row 75 after a first row not a number") << "ab" << "75" << "ab" << "60" << untouched;
+    QTest::addRow("last row 99 after an empty first row") << "" << "99" << "" << "60" << untouched;
+    QTest::addRow("last row 75 after first row -999999") << "-999999" << "75" << "-999999" << "60" << untouched;
+    QTest::addRow("last row 75 after first row 0") << "0" << "75" << "0" << "60" << untouched;
+    QTest::addRow("int limits") << "-2147483648" << "2147483647" << "-2147483648" << "60" << untouched;
     QTest::addRow("first row 75") << "75" << "" << "60" << "" << untouched;
-    QTest::addRow("no lower limit") << "-3" << "-5" << "-3" << "-5" << untouched;
+    QTest::addRow("first row at the int limit") << "2147483647" << "" << "60" << "" << untouched;
+    // The rectangle stands at row 10: it ends at the sheet's last row.
+    QTest::addRow("first row above the rectangle") << "5" << "75" << "5" << "60" << (60 - 10 + 1) * 17;
+    QTest::addRow("no lower limit while typed") << "-3" << "-5" << "-3" << "-5" << untouched;
 }
 
 void TstRowDialogs::rowLimits()
@@ -602,6 +624,8 @@ void TstRowDialogs::separatorsRefused_data()
     QTest::addRow("[ in name") << "ABCD" << "[AD" << "EdtAlanAd";
     QTest::addRow("= in name") << "ABCD" << "X=Y" << "EdtAlanAd";
     QTest::addRow("~ in name") << "ABCD" << "A~B" << "EdtAlanAd";
+    QTest::addRow("Ω in values") << "AΩCD" << "AD" << "cmbveriler";
+    QTest::addRow("Ж in name") << "ABCD" << "ADЖ" << "EdtAlanAd";
 }
 
 void TstRowDialogs::separatorsRefused()
@@ -616,8 +640,12 @@ void TstRowDialogs::separatorsRefused()
     state->RowValid = true;
     fx->click(d->Devam);
 
-    verifyRefused(Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning,
-                  separatorMessage(refused == "cmbveriler" ? "Okunacak Veri" : "Alan Adı"));
+    const QString what = refused == "cmbveriler" ? "Okunacak Veri" : "Alan Adı";
+    const QString text = refused == "cmbveriler" ? values : name;
+    const QString message = text.contains(u'Ω') ? foreignMessage(what, "Ω")
+        : text.contains(u'Ж')                   ? foreignMessage(what, "Ж")
+                                                : separatorMessage(what);
+    verifyRefused(Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning, message);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(d->edtbassat->text(), QStringLiteral("1"));
@@ -631,6 +659,65 @@ void TstRowDialogs::separatorsRefused()
     QCOMPARE(fx->requests.size(), 1);
     QVERIFY(!d->isVisible());
     QCOMPARE(state->Row(7).TmBas, QStringLiteral("01"));
+}
+
+void TstRowDialogs::numbersRefused_data()
+{
+    QTest::addColumn<QString>("arrangement");
+    QTest::addColumn<QStringList>("numbers"); // first row, last row, first column, last column
+    QTest::addColumn<QString>("refused");     // the edit at fault
+    QTest::addColumn<QString>("message");
+
+    const QString firstRow = rangeMessage("Başlangıç Satırı", 60);
+    const QString lastRow = rangeMessage("Bitiş Satırı", 60);
+    const QString firstCol = rangeMessage("Başlangıç Sütunu", 50);
+    const QString lastCol = rangeMessage("Bitiş Sütunu", 50);
+    QTest::addRow("first row empty") << Dikey << QStringList{ "", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row 0") << Dikey << QStringList{ "0", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row 00") << Dikey << QStringList{ "00", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row -999999") << Dikey << QStringList{ "-999999", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row int limit") << Yatay << QStringList{ "-2147483648", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row letters") << Dikey << QStringList{ "ab", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row 007") << Dikey << QStringList{ "007", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("first row with a blank") << Dikey << QStringList{ "5 ", "9", "1", "1" } << "edtbassat" << firstRow;
+    QTest::addRow("last row empty") << Dikey << QStringList{ "5", "", "1", "1" } << "edtbitsat" << lastRow;
+    QTest::addRow("last row -5") << Yatay << QStringList{ "5", "-5", "1", "1" } << "edtbitsat" << lastRow;
+    QTest::addRow("last row +9") << Dikey << QStringList{ "5", "+9", "1", "1" } << "edtbitsat" << lastRow;
+    QTest::addRow("first column 0") << Dikey << QStringList{ "5", "9", "0", "1" } << "edtbassutun" << firstCol;
+    QTest::addRow("first column 51") << Yatay << QStringList{ "5", "9", "51", "1" } << "edtbassutun" << firstCol;
+    QTest::addRow("first column empty") << Dikey << QStringList{ "5", "9", "", "1" } << "edtbassutun" << firstCol;
+    QTest::addRow("last column 99") << Dikey << QStringList{ "5", "9", "1", "99" } << "edtbitsutun" << lastCol;
+    QTest::addRow("last column int limit") << Yatay << QStringList{ "5", "9", "1", "2147483647" } << "edtbitsutun" << lastCol;
+    QTest::addRow("two at fault: the first named") << Dikey << QStringList{ "5", "9", "x", "y" } << "edtbassutun" << firstCol;
+}
+
+// "Devam" refuses a row or column that is no whole number on the sheet, before the size test.
+void TstRowDialogs::numbersRefused()
+{
+    QFETCH(QString, arrangement);
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, refused);
+    QFETCH(QString, message);
+
+    TFrmSatir *d = openRow();
+    fillRow(arrangement, numbers.at(0), numbers.at(1), numbers.at(2), numbers.at(3), "ABCDE");
+    state->RowValid = true;
+    fx->click(d->Devam);
+    verifyRefused(Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning, message);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(focused()->objectName(), refused);
+    const QStringList shown{ d->edtbassat->text(), d->edtbitsat->text(), d->edtbassutun->text(), d->edtbitsutun->text() };
+    QCOMPARE(shown.at(2), numbers.at(2));
+    QCOMPARE(shown.at(3), numbers.at(3));
+    QCOMPARE(bevel->geometry(), BevelBounds);
+
+    // Corrected, it passes.
+    fillRow(arrangement, "5", "9", "12", "16", "ABCDE");
+    fx->click(d->Devam);
+    QCOMPARE(fx->requests.size(), 1);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(fields(state->Row(7)).mid(0, 4), (QStringList{ "05", "09", "12", "16" }));
 }
 
 void TstRowDialogs::firstRowWindow()
@@ -703,7 +790,8 @@ void TstRowDialogs::firstRowDevam_data()
     QTest::addRow("typed side") << "A" << QString() << QString() << "SOL" << "60=48=3=D=A" << 60 << false << true;
     QTest::addRow("typed SOLDA") << "A" << QString() << QString() << "SOLDA" << "60=48=3=T=A" << 60 << true << true;
     QTest::addRow("one-digit counts") << "KISA" << "9" << "8" << QString() << "09=08=3=T=KISA" << 9 << true << true;
-    QTest::addRow("counts as typed") << "B" << "ab" << "100" << QString() << "ab=100=3=T=B" << 0 << true << false;
+    QTest::addRow("largest counts") << "B" << "99" << "99" << QString() << "99=99=3=T=B" << 99 << true << true;
+    QTest::addRow("counts with a leading 0") << "C" << "07" << "01" << QString() << "07=01=3=T=C" << 7 << true << true;
 }
 
 void TstRowDialogs::firstRowDevam()
@@ -798,6 +886,84 @@ void TstRowDialogs::firstRowDevam()
         QCOMPARE(read.TmYon, QString(tmOnLeft ? "T" : "D"));
         QCOMPARE(read.Formad, name);
     }
+}
+
+void TstRowDialogs::firstRowRefuses_data()
+{
+    QTest::addColumn<QString>("refused"); // the edit at fault
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    const QString rows = rangeMessage("Satır Sayısı", 99);
+    const QString columns = rangeMessage("Sütun Sayısı", 99);
+    QTest::addRow("rows 100") << "edttmsay" << "100" << rows;
+    QTest::addRow("rows 99999999") << "edttmsay" << "99999999" << rows;
+    QTest::addRow("rows int limit") << "edttmsay" << "2147483647" << rows;
+    QTest::addRow("rows letters") << "edttmsay" << "abc" << rows;
+    QTest::addRow("rows empty") << "edttmsay" << "" << rows;
+    QTest::addRow("rows 0") << "edttmsay" << "0" << rows;
+    QTest::addRow("rows -5") << "edttmsay" << "-5" << rows;
+    QTest::addRow("columns 100") << "edtsutunsay" << "100" << columns;
+    QTest::addRow("columns empty") << "edtsutunsay" << "" << columns;
+    QTest::addRow("columns blank") << "edtsutunsay" << " " << columns;
+    const QString separators = separatorMessage("Form Adı");
+    QTest::addRow("name with =") << "EdtFormAd" << "YUZ=1" << separators;
+    QTest::addRow("name with [") << "EdtFormAd" << "[AD" << separators;
+    QTest::addRow("name with ]") << "EdtFormAd" << "AD]" << separators;
+    QTest::addRow("name with ~") << "EdtFormAd" << "A~" << separators;
+    QTest::addRow("name with Ω") << "EdtFormAd" << "DİRENÇ Ω" << foreignMessage("Form Adı", "Ω");
+}
+
+// The first-row dialog stays open, writes nothing and opens no surface while
+// a count or the name cannot stand in the header.
+void TstRowDialogs::firstRowRefuses()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    QVERIFY(fx->start());
+    TDesignState &design = fx->form->Design;
+    design.StartRun();
+    design.TmCount = 33;
+    fx->form->EdtFormAd->setText("ESKİ");
+    TFrmilkSatir d(design, fx->form.get());
+    bool surfaceOpened = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto *s = qobject_cast<TFrmDesign *>(QApplication::activeModalWidget())) {
+            surfaceOpened = true;
+            s->done(QDialog::Accepted);
+        }
+    });
+    closer.start(20);
+    struct {
+        bool stayed = false;
+        QString focus;
+        QString header;
+    } seen;
+    WhenModal("FrmilkSatir", [&](QWidget *m) {
+        typeInto(d.EdtFormAd, "AD");
+        typeInto(d.findChild<QLineEdit *>(refused), typed);
+        fx->click(d.Button1);
+        seen.stayed = m->isVisible() && QApplication::activeModalWidget() == m;
+        seen.focus = focused() ? focused()->objectName() : QString();
+        seen.header = design.Row(0).TmBas;
+        d.Button2Click();
+    });
+    d.exec();
+    QVERIFY(seen.stayed);
+    QVERIFY(!surfaceOpened);
+    QCOMPARE(seen.focus, refused);
+    QCOMPARE(seen.header, QString());
+    QCOMPARE(design.TmCount, 33);
+    QCOMPARE(fx->form->EdtFormAd->text(), QStringLiteral("ESKİ"));
+    QCOMPARE(fx->requests.size(), 1);
+    const Dlg::Request r = fx->requests.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(r.icon, Dlg::Icon::Warning);
+    QCOMPARE(r.text, message);
 }
 
 void TstRowDialogs::firstRowLeftWithoutDesign_data()
