@@ -6,46 +6,28 @@ namespace DefinitionText {
 const QString SideLeft = QStringLiteral("SOLDA");
 const QString SideRight = QStringLiteral("SAĞDA");
 
-QString Copy(const QString &s, qsizetype pos, qsizetype count)
-{
-    if (pos < 1)
-        pos = 1;
-    if (count < 1 || pos > s.size())
-        return QString();
-    return s.mid(pos - 1, qMin(count, s.size() - (pos - 1)));
-}
-
-QString BracketText(const QString &line)
-{
-    const qsizetype open = line.indexOf(u'[');
-    const qsizetype close = line.indexOf(u']');
-    if (open < 0 || close < open)
-        return QString();
-    return line.mid(open + 1, close - open - 1);
-}
-
 HeaderEdits HeaderFromLine(const QString &line)
 {
+    using namespace DefinitionLayout;
     HeaderEdits e;
-    e.FormAd = Copy(line, 11, line.size());
-    e.TMSayi = Copy(line, 1, 2);
-    e.SutSayi = Copy(line, 4, 2);
-    e.TMYer = Copy(line, 9, 1) == QLatin1String("T") ? SideLeft : SideRight;
+    e.FormAd = HeaderFormad(line);
+    e.TMSayi = HeaderTmSay(line);
+    e.SutSayi = HeaderSutunSay(line);
+    e.TMYer = HeaderTmOnLeft(line) ? SideLeft : SideRight;
     return e;
 }
 
 GridRow CellsFromLine(const QString &line)
 {
+    const DefinitionRow f = DefinitionLayout::FieldFromLine(line);
     GridRow r;
-    r[ColName] = BracketText(line);
-    r[ColFirstRow] = Copy(line, 1, 2);
-    r[ColLastRow] = Copy(line, 4, 2);
-    r[ColFirstCol] = Copy(line, 7, 2);
-    r[ColLastCol] = Copy(line, 10, 2);
-    r[ColArrangement] = Copy(line, 15, 1);
-    const QString part = Copy(line, 17, line.size() - 18);
-    const qsizetype x = part.indexOf(QLatin1String("=X"));
-    r[ColValues] = x < 0 ? QString() : part.left(x);
+    r[ColName] = f.AlanAd;
+    r[ColFirstRow] = f.TmBas;
+    r[ColLastRow] = f.TmBit;
+    r[ColFirstCol] = f.Sutunbas;
+    r[ColLastCol] = f.SutunBit;
+    r[ColArrangement] = f.YatDik;
+    r[ColValues] = f.Deger;
     return r;
 }
 
@@ -85,8 +67,6 @@ void ComputeStarts(qsizetype lineCount, GridRows &rows)
     }
 }
 
-QString PadTwoDigits(const QString &s) { return s.size() == 1 ? u'0' + s : s; }
-
 bool IsEmptyRow(const GridRow &row)
 {
     for (int c = ColName; c <= ColValues; ++c)
@@ -99,15 +79,21 @@ QString SideLetter(const QString &tmYer) { return tmYer == SideLeft ? QStringLit
 
 QString HeaderLine(const HeaderEdits &edits)
 {
-    return PadTwoDigits(edits.TMSayi) + u'=' + PadTwoDigits(edits.SutSayi) + QLatin1String("=3=")
-        + SideLetter(edits.TMYer) + u'=' + edits.FormAd;
+    return DefinitionLayout::HeaderLine(edits.TMSayi, edits.SutSayi, SideLetter(edits.TMYer), edits.FormAd);
 }
 
 QString FieldLine(const GridRow &row)
 {
-    return PadTwoDigits(row[ColFirstRow]) + u'=' + PadTwoDigits(row[ColLastRow]) + u'='
-        + PadTwoDigits(row[ColFirstCol]) + u'=' + PadTwoDigits(row[ColLastCol]) + QLatin1String("=H=")
-        + row[ColArrangement] + u'=' + row[ColValues] + QLatin1String("=X=[") + row[ColName] + u']';
+    DefinitionRow f;
+    f.TmBas = row[ColFirstRow];
+    f.TmBit = row[ColLastRow];
+    f.Sutunbas = row[ColFirstCol];
+    f.SutunBit = row[ColLastCol];
+    f.HSabit = QStringLiteral("H");
+    f.YatDik = row[ColArrangement];
+    f.Deger = row[ColValues];
+    f.AlanAd = row[ColName];
+    return DefinitionLayout::FieldLine(f);
 }
 
 QStringList GridToText(const HeaderEdits &edits, const GridRows &rows)

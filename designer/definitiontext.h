@@ -1,14 +1,20 @@
 #pragma once
 // The designer's definition text and grid: the header edits and grid cells
-// read from a definition text by fixed character positions, and the text
-// rebuilt from them; the start and length of each field in the data line;
+// read from a definition text (by the fixed positions of definitionlayout.h),
+// and the text rebuilt from them; the start and length of each field in the data line;
 // the field side file's lines.
+#include "definitionlayout.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace DefinitionText {
+
+using DefinitionLayout::BracketText;
+using DefinitionLayout::Copy;
+using DefinitionLayout::PadTwoDigits;
 
 // Grid columns.
 enum Column {
@@ -39,14 +45,6 @@ struct HeaderEdits {
 extern const QString SideLeft;  // "SOLDA"
 extern const QString SideRight; // "SAĞDA"
 
-// count characters of s from position pos (counted from 1); what lies
-// beyond the end reads as nothing, a count below 1 as nothing.
-QString Copy(const QString &s, qsizetype pos, qsizetype count);
-
-// The text between the first "[" and the first "]"; empty when either is
-// missing or "]" comes first.
-QString BracketText(const QString &line);
-
 // Header line to edits: characters 1-2, 4-5, 9 ("T" is "SOLDA") and 11 on.
 HeaderEdits HeaderFromLine(const QString &line);
 
@@ -69,9 +67,6 @@ void TextToGrid(const QStringList &lines, HeaderEdits &edits, GridRows &rows);
 // EConvertError at the first cell that does not convert; the later starts
 // stay as they were.
 void ComputeStarts(qsizetype lineCount, GridRows &rows);
-
-// A one-character text gets a leading "0"; any other comes back unchanged.
-QString PadTwoDigits(const QString &s);
 
 // True when the cells that make a field line (1 to 7) are all empty.
 bool IsEmptyRow(const GridRow &row);

@@ -27,13 +27,42 @@ QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft)
 
 QRect BubbleRect(int c, int r) { return QRect(Pitch * c + 2, Pitch * r + 2, 14, 14); }
 
+QRect EditSelection(const QRect &p) { return QRect(Trunc(p.left()) * Pitch, Nearest(p.top()) * Pitch, p.width(), p.height()); }
+
+FieldNumbers NumbersOfSelection(const QRect &r, bool tmOnLeft)
+{
+    const int x = r.left();
+    const int y = r.top();
+    FieldNumbers n;
+    n.TmBas = Trunc(y) + 1;
+    n.TmBit = Trunc(y + r.height());
+    if (tmOnLeft) {
+        n.Sutunbas = Nearest(x);
+        n.SutunBit = Nearest(x + r.width()) - 1;
+    } else {
+        n.SutunBit = MirrorColumns - Trunc(x);
+        n.Sutunbas = MirrorColumns + 1 - Trunc(x + r.width());
+    }
+    return n;
+}
+
+FieldNumbers ShownNumbersOf(const QRect &r)
+{
+    FieldNumbers n;
+    n.TmBas = Nearest(r.top()) + 1;
+    n.TmBit = Nearest(r.top() + r.height());
+    n.Sutunbas = Nearest(r.left()) + 1;
+    n.SutunBit = Nearest(r.left() + r.width());
+    return n;
+}
+
 QRect PlacementOf(int tmBas, int tmBit, int sutunbas, int sutunBit, bool rowsBackward, bool columnsBackward,
                   int tmCount, bool tmOnLeft)
 {
     const int r = rowsBackward ? tmBit : tmBas;
     const int c = columnsBackward ? sutunBit : sutunbas;
     const int top = tmOnLeft ? (tmCount - r) * Pitch : (r - 1) * Pitch;
-    const int left = tmOnLeft ? c * Pitch : (51 - c) * Pitch;
+    const int left = tmOnLeft ? c * Pitch : (MirrorColumns - c) * Pitch;
     return QRect(left, top, (qAbs(sutunbas - sutunBit) + 1) * Pitch, (qAbs(tmBas - tmBit) + 1) * Pitch);
 }
 
@@ -52,8 +81,8 @@ FieldNumbers NumbersOf(const QRect &p, bool rowsBackward, bool columnsBackward, 
         n.TmBas = tmCount - n.TmBas + 1;
         n.TmBit = tmCount - n.TmBit + 1;
     } else {
-        n.Sutunbas = 51 - n.Sutunbas;
-        n.SutunBit = 51 - n.SutunBit;
+        n.Sutunbas = MirrorColumns - n.Sutunbas;
+        n.SutunBit = MirrorColumns - n.SutunBit;
     }
     return n;
 }

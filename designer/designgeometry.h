@@ -21,6 +21,9 @@ namespace DesignGeometry {
 
 constexpr int Pitch = 17;
 constexpr int Columns = 50;
+// Columns counted from the right: a picture's left at 17k (k from the left)
+// is column Columns + 1 - k.
+constexpr int MirrorColumns = Columns + 1;
 constexpr int TemplateRows = 70;  // rows of the drawing surfaces; later rows are not seen
 constexpr int SheetLeft = 18;     // the sheet picture's left on the plane
 constexpr int SheetWidth = 850;
@@ -39,6 +42,14 @@ constexpr int SnapNearest(int a) { return Pitch * Nearest(a); }
 // top on both sides; columns from 1 at the timing-mark edge. Not clamped.
 constexpr int RowLabel(int sheetY) { return Trunc(sheetY) + 1; }
 constexpr int ColumnLabel(int sheetX, bool tmOnLeft) { return tmOnLeft ? Trunc(sheetX) + 1 : Columns - Trunc(sheetX); }
+
+// Four numbers of a field: its first and last row and column.
+struct FieldNumbers {
+    int TmBas = 0;
+    int TmBit = 0;
+    int Sutunbas = 0;
+    int SutunBit = 0;
+};
 
 // Column index (0 at the left) of a column label.
 constexpr int ColumnIndexOfLabel(int label, bool tmOnLeft) { return tmOnLeft ? label - 1 : Columns - label; }
@@ -63,17 +74,44 @@ QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft);
 // The bounding box of the bubble of cell (c, r) on a sheet or template picture.
 QRect BubbleRect(int c, int r);
 
+// Heights of the sheet picture and the strips: for a new form the sheet
+// shows four rows more than the strips; a loaded definition gives all three
+// the sheet's rows and two pixels.
+constexpr int NewSheetHeight(int tmCount) { return (tmCount + 4) * Pitch; }
+constexpr int NewStripHeight(int tmCount) { return tmCount * Pitch; }
+constexpr int LoadedPictureHeight(int tmCount) { return tmCount * Pitch + 2; }
+
+// Rounding. A cell under a point is found by cutting toward zero, an edge by
+// the nearest grid line; the two agree wherever an edge stands on a grid
+// line, as every field picture's does. They part only for a point that may
+// be any pixel, the paste point, and for a picture the handle left between
+// lines: there the edited or pasted field's numbers round its left edge to
+// the nearest line when the marks are on the left, but cut it when they are
+// on the right (the columns then count from the right edge, and cutting
+// takes the cell under the edge); its top always takes the cell under it,
+// while the edit's selection snaps the picture's top to the nearest line
+// and cuts its left. The close cuts every edge.
+
+// The selection an existing field's row editing starts from: the picture's
+// left cut to a grid line, its top snapped to the nearest one.
+QRect EditSelection(const QRect &picture);
+
+// The four numbers of an edited or pasted field from its rectangle (left,
+// top, width, height on the plane, or the paste point and the copied size on
+// the sheet): rows from the top, columns from the timing-mark side, the
+// number nearer the marks in Sutunbas.
+FieldNumbers NumbersOfSelection(const QRect &r, bool tmOnLeft);
+
+// The row and column numbers that the hidden row dialog carries for a loaded
+// field placed at r (edges on grid lines): first and last row from the top,
+// first and last column as the picture routine counts them.
+FieldNumbers ShownNumbersOf(const QRect &r);
+
 // A loaded field line's picture on the plane (numbers as in the line).
 QRect PlacementOf(int tmBas, int tmBit, int sutunbas, int sutunBit, bool rowsBackward, bool columnsBackward,
                   int tmCount, bool tmOnLeft);
 
 // The four numbers a field picture's bounds give at the design close.
-struct FieldNumbers {
-    int TmBas = 0;
-    int TmBit = 0;
-    int Sutunbas = 0;
-    int SutunBit = 0;
-};
 FieldNumbers NumbersOf(const QRect &picture, bool rowsBackward, bool columnsBackward, int tmCount, bool tmOnLeft);
 
 // The reading direction of a line that carries none, from the order of its

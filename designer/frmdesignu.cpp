@@ -1,7 +1,7 @@
 #include "frmdesignu.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
-#include "designlines.h"
+#include "definitionlayout.h"
 #include "designpictures.h"
 #include "frmyazdiru.h"
 #include "mainfrmu.h"
@@ -494,12 +494,13 @@ void TFrmDesign::FormClose()
         if (TFieldImage *p = m_state.Image(n)) {
             const FieldNumbers f = NumbersOf(p->geometry(), row.RowsBackward(), row.ColumnsBackward(), m_state.TmCount,
                                              m_state.TmOnLeft);
-            row.TmBas = DesignLines::CloseNumber(f.TmBas);
-            row.TmBit = DesignLines::CloseNumber(f.TmBit);
-            row.Sutunbas = DesignLines::CloseNumber(f.Sutunbas);
-            row.SutunBit = DesignLines::CloseNumber(f.SutunBit);
+            using DefinitionLayout::TwoDigits;
+            row.TmBas = TwoDigits(f.TmBas);
+            row.TmBit = TwoDigits(f.TmBit);
+            row.Sutunbas = TwoDigits(f.Sutunbas);
+            row.SutunBit = TwoDigits(f.SutunBit);
         }
-        lines << DesignLines::CloseLine(row);
+        lines << DefinitionLayout::CloseLine(row);
     }
     memo->SetLines(lines);
     MainFrm->Edit1->clear();

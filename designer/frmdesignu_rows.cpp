@@ -33,12 +33,6 @@ TFieldImage *TFrmDesign::menuField() const
     return m_state.Image(m_state.CurrentRow);
 }
 
-static QString twoCharacters(int n)
-{
-    const QString s = QString::number(n);
-    return s.size() < 2 ? u'0' + s : s;
-}
-
 void TFrmDesign::FMTSatrOlutur1Click()
 {
     const bool newField = m_state.NewField;
@@ -48,35 +42,26 @@ void TFrmDesign::FMTSatrOlutur1Click()
         if (!p)
             return;
         m_state.CurrentRow = p->Tag;
-        const QRect g = p->geometry();
-        bevel1->setGeometry(Trunc(g.left()) * Pitch, Nearest(g.top()) * Pitch, g.width(), g.height());
+        bevel1->setGeometry(EditSelection(p->geometry()));
     }
     DefinitionRow &e = m_state.Row(m_state.CurrentRow);
-    int tmBas, tmBit, sutunbas, sutunBit;
+    FieldNumbers f;
     if (newField) {
-        tmBas = m_state.DownRow;
-        tmBit = m_releasedRow;
-        sutunbas = m_state.TmOnLeft ? m_state.DownCol : m_releasedCol;
-        sutunBit = m_state.TmOnLeft ? m_releasedCol : m_state.DownCol;
+        f.TmBas = m_state.DownRow;
+        f.TmBit = m_releasedRow;
+        f.Sutunbas = m_state.TmOnLeft ? m_state.DownCol : m_releasedCol;
+        f.SutunBit = m_state.TmOnLeft ? m_releasedCol : m_state.DownCol;
+    } else if (paste) {
+        f = NumbersOfSelection(QRect(m_state.PasteX, m_state.PasteY, m_state.CopyWidth, m_state.CopyHeight),
+                               m_state.TmOnLeft);
     } else {
-        const int x = paste ? m_state.PasteX : bevel1->x();
-        const int y = paste ? m_state.PasteY : bevel1->y();
-        const int w = paste ? m_state.CopyWidth : bevel1->width();
-        const int h = paste ? m_state.CopyHeight : bevel1->height();
-        tmBas = Trunc(y) + 1;
-        tmBit = Trunc(y + h);
-        if (m_state.TmOnLeft) {
-            sutunbas = Nearest(x);
-            sutunBit = Nearest(x + w) - 1;
-        } else {
-            sutunBit = 51 - Trunc(x);
-            sutunbas = 52 - Trunc(x + w);
-        }
+        f = NumbersOfSelection(bevel1->geometry(), m_state.TmOnLeft);
     }
-    e.TmBas = twoCharacters(tmBas);
-    e.TmBit = twoCharacters(tmBit);
-    e.Sutunbas = twoCharacters(sutunbas);
-    e.SutunBit = twoCharacters(sutunBit);
+    using DefinitionLayout::TwoDigits;
+    e.TmBas = TwoDigits(f.TmBas);
+    e.TmBit = TwoDigits(f.TmBit);
+    e.Sutunbas = TwoDigits(f.Sutunbas);
+    e.SutunBit = TwoDigits(f.SutunBit);
     m_state.ExistingField = !newField;
 
     TFrmSatir dialog(m_state, bevel1, this);

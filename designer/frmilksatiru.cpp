@@ -83,7 +83,7 @@ void TFrmilkSatir::buildWindow()
 
 void TFrmilkSatir::Button1Click()
 {
-    using DesignGeometry::Pitch;
+    using namespace DesignGeometry;
     // The header holds two digits for each count; its name ends the line.
     using namespace InputChecks;
     if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
@@ -107,9 +107,9 @@ void TFrmilkSatir::Button1Click()
     // one-digit count with a leading "0", so that the counts are the first
     // two characters and the side letter the ninth, as both programs read them.
     m_state.Row(0).TmBas = DefinitionText::HeaderLine(header);
-    setHeight(design->Image1, (m_state.TmCount + 4) * Pitch);
-    setHeight(design->Image3, m_state.TmCount * Pitch);
-    setHeight(design->Image5, m_state.TmCount * Pitch);
+    setHeight(design->Image1, NewSheetHeight(m_state.TmCount));
+    setHeight(design->Image3, NewStripHeight(m_state.TmCount));
+    setHeight(design->Image5, NewStripHeight(m_state.TmCount));
     design->exec();
     design.reset();
     QDialog::done(QDialog::Accepted);

@@ -1,6 +1,7 @@
 #include "frmsatiru.h"
 #include "inputchecks.h"
 #include "designercontrols.h"
+#include "definitionlayout.h"
 #include "designgeometry.h"
 #include "designimages.h"
 #include "dialogs.h"
@@ -208,10 +209,10 @@ void TFrmSatir::DevamClick()
         return;
     m_state.RowValid = true;
 
-    // Setting the texts runs the row limits again.
+    // One digit gets its "0"; setting the texts runs the row limits again.
     for (QLineEdit *e : { edtbassat, edtbitsat, edtbassutun, edtbitsutun })
-        if (e->text().size() != 2)
-            e->setText(u'0' + e->text());
+        if (const QString padded = DefinitionLayout::PadTwoDigits(e->text()); padded != e->text())
+            e->setText(padded);
 
     DefinitionRow &row = m_state.Row(m_state.CurrentRow);
     row.TmBas = edtbassat->text();

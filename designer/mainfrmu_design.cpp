@@ -3,7 +3,7 @@
 // surface's close wrote.
 #include "application.h"
 #include "designgeometry.h"
-#include "designlines.h"
+#include "definitionlayout.h"
 #include "frmdesignu.h"
 #include "frmilksatiru.h"
 #include "frmsatiru.h"
@@ -28,17 +28,17 @@ void TMainFrm::Button1Click()
             first.exec();
         } else {
             const QString header = lines.constFirst();
-            const bool tmOnLeft = DesignLines::HeaderTmOnLeft(header);
+            const bool tmOnLeft = DefinitionLayout::HeaderTmOnLeft(header);
             Design.Row(0).TmBas = header;
             for (int c = 1; c < lines.size(); ++c) {
                 Design.FieldCount += 1;
-                Design.Row(c) = DesignLines::ParseFieldLine(lines.at(c), tmOnLeft);
+                Design.Row(c) = DefinitionLayout::ParseFieldLine(lines.at(c), tmOnLeft);
             }
-            Design.TmCount = DesignLines::HeaderTmCount(header);
+            Design.TmCount = DefinitionLayout::HeaderTmCount(header);
             // Released however the load ends; a load that fails shows nothing and writes nothing back.
             auto surface = std::make_unique<TFrmDesign>(Design, this);
             auto rowDialog = std::make_unique<TFrmSatir>(Design, surface->bevel1, surface.get());
-            const int height = Design.TmCount * Pitch + 2;
+            const int height = LoadedPictureHeight(Design.TmCount);
             for (TImage *i : { surface->Image1, surface->Image3, surface->Image5 })
                 i->resize(i->width(), height);
             Design.TmOnLeft = tmOnLeft;
@@ -59,11 +59,11 @@ void TMainFrm::Button1Click()
                 Design.NewField = true;
                 rowDialog->cmbveriler->setEditText(row.Deger);
                 rowDialog->cmbduzen->setCurrentIndex(row.YatDik == QLatin1String("D") ? 0 : 1);
-                const QRect b = surface->bevel1->geometry();
-                rowDialog->edtbassat->setText(QString::number(Nearest(b.top()) + 1));
-                rowDialog->edtbitsat->setText(QString::number(Nearest(b.top() + b.height())));
-                rowDialog->edtbassutun->setText(QString::number(Nearest(b.left()) + 1));
-                rowDialog->edtbitsutun->setText(QString::number(Nearest(b.left() + b.width())));
+                const FieldNumbers shown = ShownNumbersOf(surface->bevel1->geometry());
+                rowDialog->edtbassat->setText(QString::number(shown.TmBas));
+                rowDialog->edtbitsat->setText(QString::number(shown.TmBit));
+                rowDialog->edtbassutun->setText(QString::number(shown.Sutunbas));
+                rowDialog->edtbitsutun->setText(QString::number(shown.SutunBit));
                 surface->Alanolustur(n, QStringLiteral("Alan") + QString::number(n), TFrmDesign::ValuesOf(*rowDialog));
             }
             Design.NewField = false;

@@ -2,13 +2,13 @@
 // shown for a point, the cells a rectangle covers, and the lines of the
 // design load and close with the placement of their pictures.
 #include "designgeometry.h"
-#include "designlines.h"
+#include "definitionlayout.h"
 #include "errors.h"
 
 #include <QtTest>
 
 using namespace DesignGeometry;
-using namespace DesignLines;
+using namespace DefinitionLayout;
 
 class TestDesignGeometry : public QObject {
     Q_OBJECT
@@ -183,10 +183,10 @@ void TestDesignGeometry::loadedLinesComeBackUnchanged()
     const QRect p = PlacementOf(r.TmBas.toInt(), r.TmBit.toInt(), r.Sutunbas.toInt(), r.SutunBit.toInt(), r.RowsBackward(),
                                 r.ColumnsBackward(), 60, left);
     const FieldNumbers n = NumbersOf(p, r.RowsBackward(), r.ColumnsBackward(), 60, left);
-    r.TmBas = CloseNumber(n.TmBas);
-    r.TmBit = CloseNumber(n.TmBit);
-    r.Sutunbas = CloseNumber(n.Sutunbas);
-    r.SutunBit = CloseNumber(n.SutunBit);
+    r.TmBas = TwoDigits(n.TmBas);
+    r.TmBit = TwoDigits(n.TmBit);
+    r.Sutunbas = TwoDigits(n.Sutunbas);
+    r.SutunBit = TwoDigits(n.SutunBit);
     QTEST(CloseLine(r), "closed");
 }
 
@@ -196,9 +196,9 @@ void TestDesignGeometry::header()
     QVERIFY(HeaderTmOnLeft("60=48=3=T=A"));
     QVERIFY(!HeaderTmOnLeft("60=48=3=D=A"));
     QVERIFY_THROWS_EXCEPTION(EConvertError, HeaderTmCount("9=48=3=T=A"));
-    QCOMPARE(CloseNumber(5), QStringLiteral("05"));
-    QCOMPARE(CloseNumber(-1), QStringLiteral("-1"));
-    QCOMPARE(CloseNumber(123), QStringLiteral("123"));
+    QCOMPARE(TwoDigits(5), QStringLiteral("05"));
+    QCOMPARE(TwoDigits(-1), QStringLiteral("-1"));
+    QCOMPARE(TwoDigits(123), QStringLiteral("123"));
 }
 
 QTEST_APPLESS_MAIN(TestDesignGeometry)
