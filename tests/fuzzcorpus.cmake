@@ -1,9 +1,9 @@
 # The saved fuzzing corpora, replayed once per input without a fuzzing engine.
-foreach(omr_corpus_name formdefinition sheetdecoder definitiontext)
+foreach(omr_corpus_name formdefinition sheetdecoder definitiontext designinput)
   add_executable(fuzzcorpus_${omr_corpus_name}
     ${PROJECT_SOURCE_DIR}/fuzz/fuzz_${omr_corpus_name}.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/corpusrunner.cpp)
-  if(omr_corpus_name STREQUAL "definitiontext")
+  if(omr_corpus_name MATCHES "^(definitiontext|designinput)$")
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrdesigner)
   else()
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrreader)

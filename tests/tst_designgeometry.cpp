@@ -21,6 +21,10 @@ private slots:
     void cellsRect();
     void placementAndClose_data();
     void placementAndClose();
+    void editedAndPastedNumbers_data();
+    void editedAndPastedNumbers();
+    void heldSelectionHeight_data();
+    void heldSelectionHeight();
     void parseFieldLine_data();
     void parseFieldLine();
     void loadedLinesComeBackUnchanged_data();
@@ -123,6 +127,53 @@ void TestDesignGeometry::placementAndClose()
     QCOMPARE(PlacementOf(numbers[0], numbers[1], numbers[2], numbers[3], rowsBack, colsBack, 60, left), picture);
     const FieldNumbers n = NumbersOf(picture, rowsBack, colsBack, 60, left);
     QCOMPARE((QList<int>{ n.TmBas, n.TmBit, n.Sutunbas, n.SutunBit }), numbers);
+}
+
+void TestDesignGeometry::editedAndPastedNumbers_data()
+{
+    QTest::addColumn<QRect>("rect"); // a picture on the plane, or the paste point and the copied size
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QList<int>>("numbers"); // TmBas, TmBit, Sutunbas, SutunBit
+
+    // Columns 12 to 14 from the left, rows 10 to 12.
+    const QRect picture(12 * 17, 9 * 17, 3 * 17, 3 * 17);
+    QTest::newRow("picture, marks on the right") << picture << false << QList<int>{ 10, 12, 37, 39 };
+    QTest::newRow("picture, marks on the left") << picture << true << QList<int>{ 10, 12, 12, 14 };
+    // A paste point in a cell's right half: the marks on the left round to
+    // the next grid line, the marks on the right take the cell under it.
+    const QRect paste(12 * 17 + 12, 9 * 17 + 12, 3 * 17 + 10, 3 * 17 + 10);
+    QTest::newRow("paste point, marks on the left") << paste << true << QList<int>{ 10, 13, 13, 15 };
+    QTest::newRow("paste point, marks on the right") << paste << false << QList<int>{ 10, 13, 36, 39 };
+}
+
+void TestDesignGeometry::editedAndPastedNumbers()
+{
+    QFETCH(QRect, rect);
+    QFETCH(bool, left);
+    QFETCH(QList<int>, numbers);
+    const FieldNumbers n = NumbersOfSelection(rect, left);
+    QCOMPARE((QList<int>{ n.TmBas, n.TmBit, n.Sutunbas, n.SutunBit }), numbers);
+    // A picture between grid lines: its left is cut, its top snapped.
+    QCOMPARE(EditSelection(QRect(12 * 17 + 16, 9 * 17 + 9, 20, 30)), QRect(12 * 17, 10 * 17, 20, 30));
+}
+
+void TestDesignGeometry::heldSelectionHeight_data()
+{
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("height");
+    QTest::newRow("rectangle at the first row") << 10 << 9 * 17 << 51 * 17;
+    QTest::newRow("rectangle below the first row") << 5 << 9 * 17 << 51 * 17;
+    QTest::newRow("rectangle above the first row") << 20 << 9 * 17 << 41 * 17;
+    QTest::newRow("last row") << 60 << 59 * 17 << 17;
+}
+
+// Holding the last row at 60 ends the rectangle at the sheet's last row at most.
+void TestDesignGeometry::heldSelectionHeight()
+{
+    QFETCH(int, firstRow);
+    QFETCH(int, top);
+    QTEST(HeldSelectionHeight(firstRow, 60, top), "height");
 }
 
 void TestDesignGeometry::parseFieldLine_data()
