@@ -82,15 +82,17 @@ constexpr int NewStripHeight(int tmCount) { return tmCount * Pitch; }
 constexpr int LoadedPictureHeight(int tmCount) { return tmCount * Pitch + 2; }
 
 // Rounding. A cell under a point is found by cutting toward zero, an edge by
-// the nearest grid line; the two agree wherever an edge stands on a grid
-// line, as every field picture's does. They part only for a point that may
-// be any pixel, the paste point, and for a picture the handle left between
-// lines: there the edited or pasted field's numbers round its left edge to
-// the nearest line when the marks are on the left, but cut it when they are
-// on the right (the columns then count from the right edge, and cutting
-// takes the cell under the edge); its top always takes the cell under it,
-// while the edit's selection snaps the picture's top to the nearest line
-// and cuts its left. The close cuts every edge.
+// the nearest grid line. On a picture's edges, which stand on grid lines,
+// both give the same number, so the uses below part only for the paste point
+// (any pixel) and for a picture between lines:
+// - an edited or pasted field's numbers (NumbersOfSelection) round its left
+//   edge to the nearest line with the marks on the left, but cut it with the
+//   marks on the right, where the columns count from the right and the cell
+//   under the edge is taken; its rows always take the cells under its edges;
+// - the edit's selection (EditSelection) cuts the picture's left but snaps
+//   its top to the nearest line, as a press snaps the scroll position;
+// - the close (NumbersOf) cuts every edge: a picture's cells are those its
+//   corners lie in.
 
 // The selection an existing field's row editing starts from: the picture's
 // left cut to a grid line, its top snapped to the nearest one.
