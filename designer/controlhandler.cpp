@@ -7,6 +7,8 @@
 
 namespace HandleGeometry {
 
+using DesignGeometry::CeilToGrid;
+using DesignGeometry::FloorToGrid;
 using DesignGeometry::Pitch;
 using DesignGeometry::SnapNearest;
 
@@ -62,10 +64,6 @@ namespace {
 struct Edges {
     int left, top, right, bottom;
 };
-
-// The largest multiple of 17 not above a, and the smallest not below it.
-int FloorToGrid(int a) { return Pitch * (a >= 0 ? a / Pitch : -((-a + Pitch - 1) / Pitch)); }
-int CeilToGrid(int a) { return -FloorToGrid(-a); }
 
 // Shifts [low, high) into [min, max) keeping its length; too long, it starts at min.
 void ShiftInto(int &low, int &high, int min, int max)

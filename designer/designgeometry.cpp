@@ -27,6 +27,11 @@ QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft)
 
 QRect BubbleRect(int c, int r) { return QRect(Pitch * c + 2, Pitch * r + 2, 14, 14); }
 
+QPoint CharacterPosition(bool vertical, int d, int i)
+{
+    return vertical ? QPoint(Pitch * d + 7, Pitch * i + 3) : QPoint(Pitch * i + 7, Pitch * d + 3);
+}
+
 QRect EditSelection(const QRect &p) { return QRect(Trunc(p.left()) * Pitch, Nearest(p.top()) * Pitch, p.width(), p.height()); }
 
 FieldNumbers NumbersOfSelection(const QRect &r, bool tmOnLeft)

@@ -38,6 +38,10 @@ constexpr int Nearest(int a) { return a >= 0 ? (a + Pitch / 2) / Pitch : -((-a +
 // a brought to the nearest multiple of 17.
 constexpr int SnapNearest(int a) { return Pitch * Nearest(a); }
 
+// The largest multiple of 17 not above a, and the smallest not below it.
+constexpr int FloorToGrid(int a) { return Pitch * (a >= 0 ? a / Pitch : -((-a + Pitch - 1) / Pitch)); }
+constexpr int CeilToGrid(int a) { return -FloorToGrid(-a); }
+
 // The numbers shown to the operator for a sheet point: rows from 1 at the
 // top on both sides; columns from 1 at the timing-mark edge. Not clamped.
 constexpr int RowLabel(int sheetY) { return Trunc(sheetY) + 1; }
@@ -73,6 +77,10 @@ QRect CellsRect(int rowA, int colA, int rowB, int colB, bool tmOnLeft);
 
 // The bounding box of the bubble of cell (c, r) on a sheet or template picture.
 QRect BubbleRect(int c, int r);
+
+// Where a field picture's value character for column or row offset d and
+// character offset i has its top-left corner (a bubble's inside).
+QPoint CharacterPosition(bool vertical, int d, int i);
 
 // Heights of the sheet picture and the strips: for a new form the sheet
 // shows four rows more than the strips; a loaded definition gives all three

@@ -59,10 +59,7 @@ QImage StripPicture(bool leftStrip)
     return img;
 }
 
-QPoint CharacterPosition(bool vertical, int d, int i)
-{
-    return vertical ? QPoint(Pitch * d + 7, Pitch * i + 3) : QPoint(Pitch * i + 7, Pitch * d + 3);
-}
+QPoint CharacterPosition(bool vertical, int d, int i) { return DesignGeometry::CharacterPosition(vertical, d, i); }
 
 void DrawField(QImage &surface, const QImage &templatePicture, const FieldCharacters &chars)
 {
