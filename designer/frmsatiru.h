@@ -25,13 +25,16 @@ public:
 
 public slots:
     void FormCreate();
-    // Size test; on success writes row CurrentRow and closes.
+    // Refuses rows off the sheet, columns outside 1 to 50, a wrong number of
+    // value characters and texts a line cannot hold; otherwise writes row
+    // CurrentRow and closes.
     void DevamClick();
     // "Vazgeç": ExistingField and RowCancelled set, closes, writes nothing.
     void Button1Click();
     // Holds the first row at most TmCount (also run when the name changes).
     void edtbassatChange();
-    // Holds the last row at most TmCount and then ends bevel1 at that row.
+    // Holds the last row at most TmCount; with a first row on the sheet,
+    // bevel1 then ends at that row.
     void edtbitsatChange();
 
 protected:
