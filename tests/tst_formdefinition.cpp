@@ -102,8 +102,8 @@ void TestFormDefinition::header_data()
     QTest::newRow("three fields") << "63=48=3" << 63 << 48 << 3 << "" << "";
     QTest::newRow("four fields") << "63=48=3=D" << 63 << 48 << 3 << "D" << "";
     QTest::newRow("empty form name") << "63=48=3=D=" << 63 << 48 << 3 << "D=" << "";
-    QTest::newRow("side cut to 5") << "63=48=3=SOLDAKI=F" << 63 << 48 << 3 << "SOLDA" << "F";
-    QTest::newRow("side trimmed before the cut") << "63=48=3=   SOLDAKI=F" << 63 << 48 << 3 << "SOLDA" << "F";
+    QTest::newRow("long side kept whole") << "63=48=3=SOLDAKI=F" << 63 << 48 << 3 << "SOLDAKI" << "F";
+    QTest::newRow("long side trimmed") << "63=48=3=   SOLDAKI =F" << 63 << 48 << 3 << "SOLDAKI" << "F";
     QTest::newRow("later fields ignored") << "63=48=3=D=F=extra=more" << 63 << 48 << 3 << "D" << "F";
 }
 
