@@ -674,8 +674,10 @@ bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TOmrOkuFrm::closeEvent(QCloseEvent *event)
 {
-    if (FormClose())
+    if (FormClose()) {
+        // Nothing the reader sends now is read any more.
+        Session->Disconnect();
         event->accept();
-    else
+    } else
         event->ignore();
 }
