@@ -135,6 +135,10 @@ private slots:
     void largeReplyToSlowReader();
     void silent();
     void sendRaw();
+    void delayPerCommand();
+    void lineEnds();
+    void sheetFaults_data();
+    void sheetFaults();
     void vanishCutsReplyAndRemovesDevice();
     void vanishNow();
     void reopenKeepsLine();
@@ -415,6 +419,76 @@ void TestSimulator::sendRaw()
     sim->SendRaw("HELLO\r");
     QCOMPARE(client.ReadReply(), QByteArray("HELLO\r"));
     QVERIFY(sim->Received().isEmpty());
+}
+
+// A late reply holds back the replies of the commands sent after it.
+void TestSimulator::delayPerCommand()
+{
+    sim->SetCommandDelay(Hex("4F040106"), 400);
+    QElapsedTimer t;
+    t.start();
+    client.Send(Hex("4F04010600") + Hex("4F010101"));
+    const QList<QByteArray> pieces = client.ReadPieces(3000, 100);
+    QCOMPARE(pieces.join(), QByteArray("B1\rB1\r"));
+    QVERIFY2(t.elapsed() >= 400, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(client.Ask(Hex("4F010101")), QByteArray("B1\r"));
+    sim->SetCommandDelay(Hex("4F040106"), -1);
+    t.restart();
+    QCOMPARE(client.Ask(Hex("4F04010600")), QByteArray("B1\r"));
+    QVERIFY(t.elapsed() < 400);
+}
+
+// CR LF: in the reply's own piece, or the LF as a piece of its own.
+void TestSimulator::lineEnds()
+{
+    sim->SetLineEnd(ReaderSimulator::LineEnd::CrLf);
+    QCOMPARE(client.ReadPieces(0).size(), 0);
+    client.Send(Hex("4F010101"));
+    QList<QByteArray> pieces = client.ReadPieces(3000, 150);
+    QCOMPARE(pieces, QList<QByteArray>{ "B1\r\n" });
+
+    sim->SetLineEnd(ReaderSimulator::LineEnd::CrThenLf);
+    client.Send(Hex("4F010101"));
+    pieces = client.ReadPieces(3000, 150);
+    QCOMPARE(pieces, (QList<QByteArray>{ "B1\r", "\n" }));
+}
+
+void TestSimulator::sheetFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("reply"); // what the reader sends for the queued sheet
+    const QByteArray sheet(10 * 25, '\x11');
+    QByteArray lead = sheet;
+    for (int r = 0; r < 10; ++r)
+        lead[r * 25] = 'H';
+    QTest::newRow("NUL before") << "prefix" << QByteArray(1, '\0') + sheet + '\r';
+    QTest::newRow("lead byte H") << "lead" << lead + '\r';
+    QTest::newRow("part then H9") << "error" << sheet.left(100) + "H9\r";
+    QTest::newRow("no reply") << "none" << QByteArray();
+}
+
+// Faults of a sheet reply; the request after it is answered as usual.
+void TestSimulator::sheetFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, reply);
+    QCOMPARE(client.Ask(Hex("4F02010A00")), QByteArray(" 11\r"));
+    const QByteArray sheet = QByteArray(10 * 25, '\x11') + '\r';
+    if (fault == u"prefix")
+        sim->SetSheetPrefix(QByteArray(1, '\0'));
+    if (fault == u"lead")
+        sim->SetRowLeadByte('H');
+    if (fault == u"error")
+        sim->QueueSheetThenError(sheet, 100, '9');
+    else if (fault == u"none")
+        sim->QueueNoReply();
+    else
+        sim->QueueSheetAsTold(sheet);
+    client.Send(Hex("4F01010200"));
+    QCOMPARE(client.ReadReply(fault == u"none" ? 500 : 3000), reply);
+    QCOMPARE(sim->SheetRequests(), 1);
+    QCOMPARE(sim->PendingSheets(), 0);
+    QCOMPARE(client.Ask(Hex("4F01010200")), (fault == u"prefix" ? QByteArray(1, '\0') : QByteArray()) + "H1\r");
 }
 
 void TestSimulator::vanishCutsReplyAndRemovesDevice()
