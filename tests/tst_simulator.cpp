@@ -498,7 +498,7 @@ void TestSimulator::vanishCutsReplyAndRemovesDevice()
     sim->VanishAfter(3);
     client.Send(Hex("4F01010200"));
     const QList<QByteArray> pieces = client.ReadPieces(5000);
-    QCOMPARE(pieces.join(), QByteArray(3, '\0'));
+    QCOMPARE(pieces.join(), BuildSheetMarks(10, {}).left(3));
     QVERIFY(client.hangUp);
     QVERIFY(client.lastError == 0 || client.lastError == EIO);
     QTRY_VERIFY_WITH_TIMEOUT(sim->Vanished(), 3000);
@@ -710,7 +710,7 @@ void TestSimulator::nibbleMath()
     QCOMPARE(LevelAt(sheet, row, column), levelRead);
     for (int i = 0; i < sheet.size() - 1; ++i)
         if (i != byteIndex)
-            QVERIFY2(sheet.at(i) == '\0', QByteArray::number(i).constData());
+            QVERIFY2(sheet.at(i) == (i % 25 ? '\0' : SheetBuilder::LeadByte), QByteArray::number(i).constData());
 }
 
 void TestSimulator::builderMarksFields()
@@ -752,8 +752,10 @@ void TestSimulator::builderRowCount()
     // Rows the sheet does not have are left out.
     const QByteArray few = BuildSheet(def, { { 0, "9" } }, 15, 5);
     QCOMPARE(few.size(), 126);
-    QCOMPARE(few.count('\0'), 125);
-    QCOMPARE(BuildSheetMarks(2, { { 3, 1, 5 }, { 1, 49, 5 }, { 1, 0, 5 }, { 0, 2, 5 } }), QByteArray(50, '\0') + '\r');
+    QCOMPARE(few.count('\0'), 120);
+    QCOMPARE(few.count(SheetBuilder::LeadByte), 5);
+    const QByteArray row = SheetBuilder::LeadByte + QByteArray(24, '\0');
+    QCOMPARE(BuildSheetMarks(2, { { 3, 1, 5 }, { 1, 49, 5 }, { 1, 0, 5 }, { 0, 2, 5 } }), row + row + '\r');
 }
 
 void TestSimulator::omrsimExecutable()

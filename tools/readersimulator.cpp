@@ -1,4 +1,5 @@
 #include "readersimulator.h"
+#include "sheetbuilder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -585,10 +586,11 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
                     const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
                     QByteArray body = reply.endsWith('\r') ? reply.chopped(1) : reply;
                     body = body.left(qsizetype(rows) * rowBytes);
-                    body.append(QByteArray(qsizetype(rows) * rowBytes - body.size(), '\0'));
-                    if (m_rowLeadByte >= 0)
-                        for (qsizetype at = 0; at < body.size(); at += rowBytes)
-                            body[at] = char(m_rowLeadByte);
+                    const qsizetype built = body.size();
+                    body.append(QByteArray(qsizetype(rows) * rowBytes - built, '\0'));
+                    for (qsizetype at = 0; at < body.size(); at += rowBytes)
+                        if (m_rowLeadByte >= 0 || at >= built)
+                            body[at] = m_rowLeadByte >= 0 ? char(m_rowLeadByte) : SheetBuilder::LeadByte;
                     reply = body + '\r';
                     if (q.cutAfter >= 0)
                         reply = reply.left(q.cutAfter) + 'H' + q.errorCode + '\r';
