@@ -132,6 +132,7 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     connect(Link, &TReaderLink::ReplyComplete, this, &TOmrOkuFrm::HandleReply);
     connect(Link, &TReaderLink::ByteNotSent, this, &TOmrOkuFrm::CannotSendError);
     connect(Link, &TReaderLink::Lost, this, &TOmrOkuFrm::LinkLost);
+    connect(Link, &TReaderLink::SheetNotAnswered, this, &TOmrOkuFrm::ReaderSilent);
     qApp->installEventFilter(this);
     FormCreate();
 }

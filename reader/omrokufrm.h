@@ -167,6 +167,7 @@ private:
     bool ConnectAndCheck();
     void HandleReply(int mode, const QByteArray &reply, bool awaited);
     void LinkLost(bool sheetDropped);
+    void ReaderSilent();
     void ConsoleAppend(const QByteArray &chunk);
     void ClearConsole();
     QStringList ConsoleLines() const;

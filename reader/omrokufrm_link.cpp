@@ -116,6 +116,18 @@ void TOmrOkuFrm::LinkLost(bool sheetDropped)
                     Dlg::Icon::Information, Dlg::Ok);
 }
 
+// The reader gave no byte of the awaited sheet for a long time: the
+// reading ends with the lines read so far.
+void TOmrOkuFrm::ReaderSilent()
+{
+    StopRequested = true;
+    EndReading();
+    Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                    QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
+                                   "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun."),
+                    Dlg::Icon::Information, Dlg::Ok);
+}
+
 void TOmrOkuFrm::HandleReply(int mode, const QByteArray &reply, bool awaited)
 {
     SetLamp(Qt::green);

@@ -2,6 +2,7 @@
 #include "application.h"
 #include "dialogs.h"
 #include "omrokufrm.h"
+#include "replylink.h"
 #include "sheetdecoder.h"
 #include "sheetreading.h"
 #include "strutils.h"
@@ -149,7 +150,7 @@ void TOmrOkuFrm::EndReading()
 
 void TOmrOkuFrm::ReadSheetReply(const QByteArray &sheet, bool batch)
 {
-    if (sheet.startsWith('H')) {
+    if (ReplyLink::IsErrorReply(sheet, Link->ExpectedSheetLength())) {
         Link->SetReplyMode(rmIdle);
         const QString message = SheetReading::ErrorMessage(sheet);
         if (!message.isEmpty())
