@@ -105,7 +105,7 @@ void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk) { Link->Receive(chunk
 void TOmrOkuFrm::LinkLost(bool sheetDropped)
 {
     SetLamp(Qt::red);
-    if (!sheetDropped && !Link->HandlingSheet() && OKUMA->text() != QLatin1String("DURDUR"))
+    if (!sheetDropped && OKUMA->text() != QLatin1String("DURDUR"))
         return;
     StopRequested = true;
     EndReading();

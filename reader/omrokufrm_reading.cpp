@@ -152,10 +152,11 @@ void TOmrOkuFrm::ReadSheetReply(const QByteArray &sheet, bool batch)
 {
     if (ReplyLink::IsErrorReply(sheet, Link->ExpectedSheetLength())) {
         Link->SetReplyMode(rmIdle);
+        // Ended before the message: what happens while it shows meets no reading.
+        EndReading();
         const QString message = SheetReading::ErrorMessage(sheet);
         if (!message.isEmpty())
             Dlg::ShowMessage(message);
-        EndReading();
         if (!batch)
             DosyaAd->setFocus();
         if (TMemFmt_->RecordCount() > 0)
@@ -165,11 +166,11 @@ void TOmrOkuFrm::ReadSheetReply(const QByteArray &sheet, bool batch)
     const int expected = Link->ExpectedSheetLength();
     if (expected > 0 && sheet.size() != expected) {
         Link->SetReplyMode(rmIdle);
+        EndReading();
         Dlg::ShowMessage(QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, %2 bayt bekleniyordu.\r\n"
                                         "Son form okunmadı; lütfen formu tekrar okutun.")
                              .arg(sheet.size())
                              .arg(expected));
-        EndReading();
         return;
     }
 
@@ -211,8 +212,8 @@ void TOmrOkuFrm::ReadSheetReply(const QByteArray &sheet, bool batch)
         DBGrid2->setCurrentIndex(TMemFmt_->index(count - 1, 0));
 
     if (!failure.isEmpty()) {
-        Dlg::ShowMessage(failure);
         EndReading();
+        Dlg::ShowMessage(failure);
         return;
     }
     Memo3->appendPlainText(line);
