@@ -55,6 +55,7 @@ TReadingSession::TReadingSession(QObject *parent)
     connect(m_link->Driver(), &TCommPortDriver::ReceiveData, m_link, &TReaderLink::Receive);
     connect(m_link, &TReaderLink::ReplyComplete, this, &TReadingSession::HandleReply);
     connect(m_link, &TReaderLink::Lost, this, &TReadingSession::LinkLost);
+    connect(m_link, &TReaderLink::SheetNotAnswered, this, &TReadingSession::ReaderSilent);
 }
 
 TReadingSession::~TReadingSession() { m_link->Close(); }
@@ -281,7 +282,7 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
 // going away) meets no reading.
 void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
 {
-    if (sheet.startsWith('H')) {
+    if (ReplyLink::IsErrorReply(sheet, m_link->ExpectedSheetLength())) {
         m_link->SetReplyMode(rmIdle);
         const QString message = SheetReading::ErrorMessage(sheet);
         EndReading();
@@ -345,5 +346,17 @@ void TReadingSession::LinkLost(bool sheetDropped)
          QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
                         "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
                         "okumaya yeniden başlayın."),
+         TSessionMessage::Icon::Information);
+}
+
+// The reader gave no byte of the awaited sheet for a long time: the reading
+// ends with the lines read so far.
+void TReadingSession::ReaderSilent()
+{
+    m_stopRequested = true;
+    EndReading();
+    Show(QStringLiteral("Uyarı!"),
+         QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
+                        "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun."),
          TSessionMessage::Icon::Information);
 }

@@ -116,6 +116,7 @@ private:
     void HandleReply(int mode, const QByteArray &reply, bool awaited);
     void ReadSheetReply(const QByteArray &sheet, bool batch);
     void LinkLost(bool sheetDropped);
+    void ReaderSilent();
     void EndReading();
 
     TReaderLink *m_link = nullptr;

@@ -12,6 +12,14 @@ inline bool ChunkCompletes(const QByteArray &chunk) { return !chunk.isEmpty() &&
 // An acknowledgement begins with "B1".
 inline bool IsAcknowledgement(const QByteArray &reply) { return reply.startsWith("B1"); }
 
+// A reader error in reply to a sheet request: "H" and its code. A reply of
+// a whole sheet's length (sheetLength, CR included; 0 when unknown) is a
+// sheet, whatever its first byte.
+inline bool IsErrorReply(const QByteArray &reply, qsizetype sheetLength)
+{
+    return reply.startsWith('H') && (sheetLength <= 0 || reply.size() != sheetLength);
+}
+
 // Reply to the timing-mark count: trimmed of characters of code 32 or below,
 // its trailing characters equal the decimal text of tmSay + 1. Two characters
 // are compared, or as many as that text has when it is longer.
