@@ -318,20 +318,21 @@ bool TReaderLink::TakeSheet()
         return false;
     const qsizetype expected = ExpectedSheetLength();
     const qsizetype start = FillerPrefix(m_buffer);
-    const qsizetype size = n - start;
     QByteArray reply;
     if (expected <= 0) {
         reply = m_buffer.left(n);
-    } else if (n >= expected) {
-        // Filler before it is dropped; a reply too long is handed on as it is.
-        reply = n - expected <= start ? m_buffer.mid(n - expected, expected) : m_buffer.left(n);
-    } else if (size == 3 && m_buffer[start] == 'H') {
-        reply = m_buffer.mid(start, size);
+    } else if (n >= expected && n - expected <= start) {
+        // Filler before it is dropped.
+        reply = m_buffer.mid(n - expected, expected);
     } else if (EndsWithError(m_buffer, n)) {
-        // The reader broke the sheet off: its error is the reply.
+        // A reader error, alone or breaking a sheet off: the error is the reply.
         reply = m_buffer.mid(n - 3, 3);
+    } else if (n >= expected) {
+        // Too long: handed on as it is.
+        reply = m_buffer.left(n);
     } else {
-        // Too short: handed on as it is once the reader stays silent.
+        // Too short (or an error without a digit): handed on as it is once
+        // the reader stays silent.
         m_shortReplyTimer.start();
         return false;
     }
@@ -350,7 +351,8 @@ void TReaderLink::ShortReplyTimeout()
     const qsizetype n = CoreLength(m_buffer);
     if (!EndsWithCr(m_buffer, n))
         return;
-    const QByteArray reply = m_buffer.left(n);
+    const qsizetype start = FillerPrefix(m_buffer);
+    const QByteArray reply = m_buffer.mid(start, n - start);
     const int mode = m_owed.front().mode;
     m_buffer.clear();
     m_owed.pop_front();
