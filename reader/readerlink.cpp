@@ -277,12 +277,14 @@ void TReaderLink::Process()
         m_buffer.remove(0, FillerPrefix(m_buffer));
         if (m_owed.size() > 1) {
             // Its wait ended and the next command went out: the reader answers
-            // in order, so its reply, if it comes at all, is a short one up to
-            // the first CR. Anything else means it was never answered.
+            // in order, so its reply, if it comes at all, is a short text up
+            // to the first CR. Anything else means it was never answered.
             const qsizetype cr = m_buffer.indexOf('\r');
             const QByteArray candidate = cr < 0 ? m_buffer : m_buffer.left(cr + 1);
+            const bool text = std::all_of(candidate.begin(), cr < 0 ? candidate.end() : candidate.end() - 1,
+                                          [](char c) { return c >= 0x20 && c < 0x7F; });
             const bool sheetNext = m_owed[1].kind == Awaits::Sheet;
-            if (candidate.size() > MaxLateReply
+            if (candidate.size() > MaxLateReply || !text
                 || (cr >= 0 && sheetNext && ReplyLink::IsErrorReply(candidate, ExpectedSheetLength()))) {
                 m_owed.pop_front();
                 continue;

@@ -207,6 +207,9 @@ void TstReaderLink::lateRepliesPaired_data()
     QTest::newRow("late check with CR LF, then the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << "B1\r\n" + sheet << both << sheet;
     QTest::newRow("late check, then an error") << QByteArray(kCheck) << int(rmConnectCheck) << QByteArray("B0\rH1\r") << both << QByteArray("H1\r");
     QTest::newRow("check never answered, the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << sheet << QList<int>{ rmBatch } << sheet;
+    QByteArray crEarly = sheet;
+    crEarly[5] = '\r';
+    QTest::newRow("check never answered, a CR early in the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << crEarly << QList<int>{ rmBatch } << crEarly;
     QTest::newRow("check never answered, an error") << QByteArray(kCheck) << int(rmConnectCheck) << QByteArray("H1\r") << QList<int>{ rmBatch } << QByteArray("H1\r");
     QTest::newRow("late echo, then the sheet") << QByteArray("4F02010A00") << int(rmTmCount) << " 11\r" + sheet << QList<int>{ rmTmCount, rmBatch } << sheet;
     QTest::newRow("late cleaning, then the sheet") << QByteArray("4F04010600") << int(rmPathCleaning) << "B1\r" + sheet << QList<int>{ rmPathCleaning, rmBatch } << sheet;
