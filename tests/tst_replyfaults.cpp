@@ -238,13 +238,13 @@ void TstReplyFaults::sheetNeverAnswered()
         return;
     TOmrOkuFrm *w = fx.form.get();
     w->Sayac->setValue(0);
-    w->link()->SheetWaitMs = 1000;
+    w->link()->SheetWaitMs = 1500;
     fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
     fx.sim.QueueSheetAsTold(sheet("222", "BCDA"));
     if (answered) {
         fx.sim.QueueSheetAsTold(sheet("333", "CDAB"));
-        // 251 bytes in pieces of 40, 400 ms apart: 2.4 s in all.
-        fx.sim.SetChunking(40, 400);
+        // 251 bytes in pieces of 40, 300 ms apart: longer than the wait in all.
+        fx.sim.SetChunking(40, 300);
     } else {
         fx.sim.QueueNoReply();
     }
