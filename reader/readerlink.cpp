@@ -277,12 +277,14 @@ void TReaderLink::Process()
         m_buffer.remove(0, FillerPrefix(m_buffer));
         if (m_owed.size() > 1) {
             // Its wait ended and the next command went out: the reader answers
-            // in order, so its reply, if it comes at all, is a short one up to
-            // the first CR. Anything else means it was never answered.
+            // in order, so its reply, if it comes at all, is a short text up
+            // to the first CR. Anything else means it was never answered.
             const qsizetype cr = m_buffer.indexOf('\r');
             const QByteArray candidate = cr < 0 ? m_buffer : m_buffer.left(cr + 1);
+            const bool text = std::all_of(candidate.begin(), cr < 0 ? candidate.end() : candidate.end() - 1,
+                                          [](char c) { return c >= 0x20 && c < 0x7F; });
             const bool sheetNext = m_owed[1].kind == Awaits::Sheet;
-            if (candidate.size() > MaxLateReply
+            if (candidate.size() > MaxLateReply || !text
                 || (cr >= 0 && sheetNext && ReplyLink::IsErrorReply(candidate, ExpectedSheetLength()))) {
                 m_owed.pop_front();
                 continue;
@@ -318,20 +320,21 @@ bool TReaderLink::TakeSheet()
         return false;
     const qsizetype expected = ExpectedSheetLength();
     const qsizetype start = FillerPrefix(m_buffer);
-    const qsizetype size = n - start;
     QByteArray reply;
     if (expected <= 0) {
         reply = m_buffer.left(n);
-    } else if (n >= expected) {
-        // Filler before it is dropped; a reply too long is handed on as it is.
-        reply = n - expected <= start ? m_buffer.mid(n - expected, expected) : m_buffer.left(n);
-    } else if (size == 3 && m_buffer[start] == 'H') {
-        reply = m_buffer.mid(start, size);
+    } else if (n >= expected && n - expected <= start) {
+        // Filler before it is dropped.
+        reply = m_buffer.mid(n - expected, expected);
     } else if (EndsWithError(m_buffer, n)) {
-        // The reader broke the sheet off: its error is the reply.
+        // A reader error, alone or breaking a sheet off: the error is the reply.
         reply = m_buffer.mid(n - 3, 3);
+    } else if (n >= expected) {
+        // Too long: handed on as it is.
+        reply = m_buffer.left(n);
     } else {
-        // Too short: handed on as it is once the reader stays silent.
+        // Too short (or an error without a digit): handed on as it is once
+        // the reader stays silent.
         m_shortReplyTimer.start();
         return false;
     }
@@ -350,7 +353,8 @@ void TReaderLink::ShortReplyTimeout()
     const qsizetype n = CoreLength(m_buffer);
     if (!EndsWithCr(m_buffer, n))
         return;
-    const QByteArray reply = m_buffer.left(n);
+    const qsizetype start = FillerPrefix(m_buffer);
+    const QByteArray reply = m_buffer.mid(start, n - start);
     const int mode = m_owed.front().mode;
     m_buffer.clear();
     m_owed.pop_front();

@@ -62,7 +62,7 @@ public:
     // Silence after a sheet reply that ended too early, before it is handed on.
     static constexpr int ShortReplyWaitMs = 2000;
     // A reply owed to a command whose wait ended is still taken as its own
-    // when it comes: one of at most this many bytes, up to its CR.
+    // when it comes: text of at most this many bytes, up to its CR.
     static constexpr int MaxLateReply = 16;
 
     explicit TReaderLink(QObject *parent = nullptr);

@@ -158,7 +158,7 @@ void TstReplyFaults::lateReplyBeforeBatch()
 void TstReplyFaults::bytesAroundSheets_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("end");     // how the batch ends: "H1", or "part, H9"
+    QTest::addColumn<QString>("end");     // how the batch ends: "H1", "part, H9" or "part"
     QTest::addColumn<QString>("message"); // shown as it ends
     QTest::newRow("CR LF, in the sheet's chunk") << "CR LF" << "H1" << kTrayEmpty;
     QTest::newRow("CR LF, the LF in a chunk of its own") << "CR, LF" << "H1" << kTrayEmpty;
@@ -167,6 +167,10 @@ void TstReplyFaults::bytesAroundSheets_data()
     QTest::newRow("lead bytes H") << "H" << "H1" << kTrayEmpty;
     QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << kMarksMissing;
     QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << kMarksMissing;
+    QTest::newRow("lead bytes H, a sheet cut short") << "H" << "part"
+                                                     << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 101 bayt geldi, "
+                                                                       "251 bayt bekleniyordu.\r\nSon form okunmadı; "
+                                                                       "lütfen formu tekrar okutun.");
 }
 
 // Bytes a reader sends around its sheets cost no sheet: a batch of three
@@ -195,6 +199,8 @@ void TstReplyFaults::bytesAroundSheets()
     queueThree(fx.sim);
     if (end == u"part, H9")
         fx.sim.QueueSheetThenError(sheet("444", "ABCD"), 120, '9');
+    if (end == u"part")
+        fx.sim.QueueRaw("H" + sheet("444", "ABCD").mid(1, 99) + '\r');
 
     act(fx, "F2");
     QVERIFY(batchEnded(fx, 1));
@@ -232,13 +238,13 @@ void TstReplyFaults::sheetNeverAnswered()
         return;
     TOmrOkuFrm *w = fx.form.get();
     w->Sayac->setValue(0);
-    w->link()->SheetWaitMs = 1000;
+    w->link()->SheetWaitMs = 1500;
     fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
     fx.sim.QueueSheetAsTold(sheet("222", "BCDA"));
     if (answered) {
         fx.sim.QueueSheetAsTold(sheet("333", "CDAB"));
-        // 251 bytes in pieces of 40, 400 ms apart: 2.4 s in all.
-        fx.sim.SetChunking(40, 400);
+        // 251 bytes in pieces of 40, 300 ms apart: longer than the wait in all.
+        fx.sim.SetChunking(40, 300);
     } else {
         fx.sim.QueueNoReply();
     }
