@@ -11,10 +11,10 @@
 #include "application.h"
 #include "dialogs.h"
 #include "omrokufrm.h"
+#include "protocol.h"
+#include "readingsession.h"
 #include "readersimulator.h"
 #include "sheetbuilder.h"
-#include "sheetdecoder.h"
-#include "sheetreading.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,20 +84,11 @@ QByteArray randomSheet(const FormDefinition::Definition &def, QRandomGenerator &
     return SheetBuilder::BuildSheet(def, values, 12);
 }
 
-// The decoding of one sheet as the reading does it: every field decoded,
-// checked and joined into the line.
+// The decoding of one sheet as the reading does it: the session's own line
+// maker, every field decoded, checked and joined into the line.
 QString decodeSheet(const FormDefinition::Definition &def, const QByteArray &sheet, int minimum, double difference)
 {
-    QString line;
-    for (const FieldDefinition &f : def.fields) {
-        const int min = f.MinAlanOkuma > 0 ? f.MinAlanOkuma : minimum;
-        const QString text = f.IsHorizontal()
-            ? SheetDecoder::DecodeHorizontalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit, min, f.Deger, difference)
-            : SheetDecoder::DecodeVerticalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit, min, f.Deger, difference);
-        SheetReading::CheckMessage(f.Kontrol, text);
-        line += text;
-    }
-    return line;
+    return SheetLine::Decode(def.fields, sheet, minimum, difference).line;
 }
 
 void benchDecode(int iterations)
@@ -207,8 +198,11 @@ int benchBatch(int sheetCount)
         const double proc = processCpu() - proc0;
         const int lines = w.Memo3->document()->blockCount();
         const int read = w.Sayac->value();
-        std::printf("batch: %d sheets queued, %d lines read (%d blocks in the memo), messages: %s\n", sheetCount, read,
-                    lines, qPrintable(messages.join(u'|')));
+        const int kept = int(w.session()->Lines().size());
+        const int requests = int(sim.Received().count(Protocol::cmdReadSheet));
+        std::printf("batch: %d sheets queued, %d lines read (%d in the session, %d blocks in the memo, %d sheet requests), "
+                    "messages: %s\n",
+                    sheetCount, read, kept, lines, requests, qPrintable(messages.join(u'|')));
         std::printf("batch: wall %.2f s (%.0f sheets/s, %.1f us per sheet, link and simulator included)\n", wall,
                     read / wall, wall * 1e6 / qMax(1, read));
         std::printf("batch: program side (window thread CPU) %.2f s: %.0f sheets/s, %.1f us per sheet\n", cpu,
@@ -222,7 +216,7 @@ int benchBatch(int sheetCount)
             previous = marks.at(i);
         }
         std::printf("batch: window thread CPU per sheet, us, by 1000 lines:%s\n", qPrintable(blocks));
-        if (read != sheetCount || messages != QStringList{ QStringLiteral("Tepside Kağıt Yok") })
+        if (read != sheetCount || kept != sheetCount || messages != QStringList{ QStringLiteral("Tepside Kağıt Yok") })
             result = 1;
     }
     Dlg::SetInterceptor(nullptr);

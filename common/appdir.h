@@ -17,4 +17,12 @@ QString DefinitionFolder();
 // The data folder below AppDir ("Data"), created when missing.
 QString DataFolder();
 
+// The data folder as it stands below AppDir, by the same rule, never created:
+// the path of "Data" when there is none (a save there then fails).
+QString DataFolderPath();
+
+// The first line of "Port.txt" in AppDir without its line end; the file is
+// written with the single line "1" when it is missing. Empty when unreadable.
+QString PortFileFirstLine();
+
 } // namespace AppDirs

@@ -163,7 +163,24 @@ void TCommPortDriver::onError(int error)
     QTimer::singleShot(0, this, [this] {
         if (!m_port)
             return;
+        if (StillThere()) {
+            m_closing = false;
+            return;
+        }
         Disconnect();
         emit PortLost();
     });
+}
+
+// A read that found nothing, because the poll had taken the bytes first, is
+// reported like a failed device; a device that is there lets a read wait
+// without an error.
+bool TCommPortDriver::StillThere()
+{
+    m_port->clearError();
+    m_port->waitForReadyRead(0);
+    if (!m_port)
+        return false;
+    const QSerialPort::SerialPortError e = m_port->error();
+    return e == QSerialPort::NoError || e == QSerialPort::TimeoutError;
 }

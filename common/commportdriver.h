@@ -58,6 +58,7 @@ signals:
 private:
     void poll();
     void onError(int error);
+    bool StillThere();
 
     QSerialPort *m_port = nullptr;
     QTimer m_timer;

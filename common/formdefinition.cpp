@@ -1,5 +1,6 @@
 #include "formdefinition.h"
 #include "ansi.h"
+#include "errors.h"
 #include "strutils.h"
 
 
@@ -46,7 +47,7 @@ FormHeader ParseHeader(const QStringList &fields)
     h.TmSay = StrToInt(Field(fields, 1));
     h.SutunSay = StrToInt(Field(fields, 2));
     h.MinOkuma = StrToInt(Field(fields, 3));
-    h.TmYon = Trim(Field(fields, 4)).left(WidthTmYon);
+    h.TmYon = Trim(Field(fields, 4));
     h.Formad = Trim(Field(fields, 5));
     return h;
 }
@@ -70,15 +71,37 @@ FieldDefinition ParseField(const QStringList &fields)
     return f;
 }
 
+Outcome ParseUpToFailure(const QString &text)
+{
+    Outcome o;
+    const QStringList lines = Lines(text);
+    try {
+        // An empty file has an empty header line, whose first number fails.
+        const QStringList header = SplitFields(lines.value(0));
+        FormHeader &h = o.definition.header;
+        h.TmSay = StrToInt(Field(header, 1));
+        ++o.headerFieldsTaken;
+        h.SutunSay = StrToInt(Field(header, 2));
+        ++o.headerFieldsTaken;
+        h.MinOkuma = StrToInt(Field(header, 3));
+        ++o.headerFieldsTaken;
+        h.TmYon = Trim(Field(header, 4));
+        h.Formad = Trim(Field(header, 5));
+        o.headerFieldsTaken = 5;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            o.definition.fields << ParseField(SplitFields(lines.at(i)));
+    } catch (const EConvertError &e) {
+        o.error = e.message();
+    }
+    return o;
+}
+
 Definition Parse(const QString &text)
 {
-    Definition d;
-    const QStringList lines = Lines(text);
-    // An empty file has an empty header line, whose first number fails.
-    d.header = ParseHeader(SplitFields(lines.value(0)));
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        d.fields << ParseField(SplitFields(lines.at(i)));
-    return d;
+    Outcome o = ParseUpToFailure(text);
+    if (!o.ok())
+        throw EConvertError(o.error);
+    return std::move(o.definition);
 }
 
 } // namespace FormDefinition

@@ -9,7 +9,7 @@ struct FormHeader {
     int TmSay = 0;
     int SutunSay = 0;
     int MinOkuma = 0;
-    QString TmYon;
+    QString TmYon; // whole; the reader's table keeps WidthTmYon characters
     QString Formad;
 };
 
@@ -68,6 +68,20 @@ struct Definition {
     FormHeader header;
     QList<FieldDefinition> fields;
 };
+
+// What a text gave up to its first failing number: the header fields taken
+// (TmSay, SutunSay, MinOkuma, TmYon, Formad: 0 to 5) and the field lines
+// before the failing one. error is the conversion message, empty when the
+// whole text was taken.
+struct Outcome {
+    Definition definition;
+    int headerFieldsTaken = 0;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Whole text; never throws.
+Outcome ParseUpToFailure(const QString &text);
 
 // Whole text; throws EConvertError at the first failing line.
 Definition Parse(const QString &text);

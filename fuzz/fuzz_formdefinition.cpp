@@ -64,15 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Require(!lines.last().isEmpty() && !IsBlank(lines.last().back()), "text not trimmed at its end");
     }
 
+    // What the loading keeps of a text that fails, and what it reports.
+    const FormDefinition::Outcome o = FormDefinition::ParseUpToFailure(text);
+    Require(o.headerFieldsTaken >= 0 && o.headerFieldsTaken <= 5, "header fields taken");
+    Require(o.headerFieldsTaken == 5 || o.definition.fields.isEmpty(), "fields taken after a failing header");
+    for (const FieldDefinition &f : o.definition.fields)
+        CheckField(f);
     try {
         const FormDefinition::Definition d = FormDefinition::Parse(text);
         Require(!lines.isEmpty(), "an empty text gave a definition");
         Require(d.fields.size() == lines.size() - 1, "one field per line after the header");
-        Require(d.header.TmYon.size() <= FormDefinition::WidthTmYon, "TmYon too long");
+        const QString &side = d.header.TmYon;
+        Require(side.isEmpty() || (!IsBlank(side.front()) && !IsBlank(side.back())), "TmYon not trimmed");
+        Require(o.ok() && o.headerFieldsTaken == 5 && o.definition.fields.size() == d.fields.size(),
+                "parsing up to a failure differs from the whole parse");
         for (const FieldDefinition &f : d.fields)
             CheckField(f);
     } catch (const EConvertError &e) {
         Require(e.message().endsWith(QLatin1String("' is not a valid integer value")), "conversion message");
+        Require(o.error == e.message(), "parsing up to a failure reports another error");
+        Require(o.definition.fields.size() < qMax<qsizetype>(1, lines.size()), "the failing line was kept");
     } catch (const EAppError &) {
         Require(false, "an error other than a conversion error");
     }

@@ -19,7 +19,16 @@ QByteArray Encode(const QString &memoText)
     return SaveFile::EncodeLines(t.split(u'\n'));
 }
 
+QByteArray Encode(const QStringList &lines)
+{
+    if (lines.isEmpty() || (lines.size() == 1 && lines.constFirst().isEmpty()))
+        return QByteArray();
+    return SaveFile::EncodeLines(lines);
+}
+
 void Save(const QString &path, const QString &memoText) { SaveFile::Write(path, Encode(memoText)); }
+
+void Save(const QString &path, const QStringList &lines) { SaveFile::Write(path, Encode(lines)); }
 
 QStringList Load(const QString &path) { return StrUtils::SplitLines(Ansi::ReadFile(path)); }
 

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,17 +122,35 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TOmrOkuFrm"));
-    Link = new TReaderLink(this);
-    Link->setObjectName(QStringLiteral("Link"));
+    Session = new TReadingSession(this);
+    Session->setObjectName(QStringLiteral("Session"));
+    Link = Session->Link();
     CPDrv = Link->Driver();
     TMemFmt_ = new TMemFmt(this);
     buildWindow();
 
-    connect(CPDrv, &TCommPortDriver::ReceiveData, this, &TOmrOkuFrm::CPDrvReceiveData);
     connect(Link, &TReaderLink::ConsoleText, this, &TOmrOkuFrm::ConsoleAppend);
-    connect(Link, &TReaderLink::ReplyComplete, this, &TOmrOkuFrm::HandleReply);
     connect(Link, &TReaderLink::ByteNotSent, this, &TOmrOkuFrm::CannotSendError);
-    connect(Link, &TReaderLink::Lost, this, &TOmrOkuFrm::LinkLost);
+    connect(Session, &TReadingSession::Lamp, this, [this](bool lit) { SetLamp(lit ? QColor(Qt::green) : QColor(Qt::red)); });
+    connect(Session, &TReadingSession::StateChanged, this, &TOmrOkuFrm::ReadingStateChanged);
+    connect(Session, &TReadingSession::LineRead, this, &TOmrOkuFrm::LineRead);
+    connect(Session, &TReadingSession::SheetWalked, this, &TOmrOkuFrm::SheetWalked);
+    connect(Session, &TReadingSession::ReaderError, this, &TOmrOkuFrm::ReaderError);
+    connect(Session, &TReadingSession::Message, this, &TOmrOkuFrm::ShowSessionMessage);
+    // The session reads what the edits hold.
+    Session->TmSay = TmSay->value();
+    Session->MinimumLevel = MinOkuma->value();
+    Session->DifferenceValue = Ciftdeger->value();
+    connect(TmSay, &QSpinBox::valueChanged, this, [this](int v) { Session->TmSay = v; });
+    connect(MinOkuma, &QSpinBox::valueChanged, this, [this](int v) { Session->MinimumLevel = v; });
+    connect(Ciftdeger, &QDoubleSpinBox::valueChanged, this, [this](double v) { Session->DifferenceValue = v; });
+    connect(DosyaAd, &QLineEdit::textChanged, this, [this](const QString &t) { Session->DataFileName = t; });
+    // The assignment dialog's changes reach the definition the session walks.
+    connect(TMemFmt_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        for (int r = from.row(); r <= to.row(); ++r)
+            Session->AssignField(r, TMemFmt_->Record(r).field);
+    });
+    connect(Memo3->document(), &QTextDocument::contentsChanged, this, &TOmrOkuFrm::MemoEdited);
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -573,7 +592,6 @@ QWidget *TOmrOkuFrm::buildDataArea()
 
 void TOmrOkuFrm::FormCreate()
 {
-    const QString appDir = AppDirs::AppDir();
     // Folders and the port file; the rest of the program expects them.
     AppDirs::DataFolder();
     RefreshDefinitionFolder();
@@ -582,21 +600,7 @@ void TOmrOkuFrm::FormCreate()
         ComboBox1->addItem(FileListBox1->item(i)->text());
     ComboBox1->setCurrentIndex(-1);
 
-    const QString portFile = appDir + QStringLiteral("Port.txt");
-    if (!QFile::exists(portFile)) {
-        QFile f(portFile);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("1\r\n");
-    }
-    QString first;
-    QFile f(portFile);
-    if (f.open(QIODevice::ReadOnly)) {
-        QByteArray line = f.readLine();
-        // First line without its line end; nothing else is cut.
-        while (!line.isEmpty() && (line.endsWith('\n') || line.endsWith('\r')))
-            line.chop(1);
-        first = Ansi::decode(line);
-    }
+    const QString first = AppDirs::PortFileFirstLine();
 #ifdef Q_OS_WIN
     CPDrv->PortName = QStringLiteral("\\\\.\\COM") + first;
 #else
@@ -670,8 +674,10 @@ bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TOmrOkuFrm::closeEvent(QCloseEvent *event)
 {
-    if (FormClose())
+    if (FormClose()) {
+        // Nothing the reader sends now is read any more.
+        Session->Disconnect();
         event->accept();
-    else
+    } else
         event->ignore();
 }

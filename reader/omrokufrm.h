@@ -1,7 +1,8 @@
 #pragma once
 // Main window of the reader program.
 #include "memfmt.h"
-#include "readerlink.h"
+#include "protocol.h"
+#include "readingsession.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -57,24 +58,24 @@ public:
     explicit TOmrOkuFrm(QWidget *parent = nullptr);
     ~TOmrOkuFrm() override;
 
-    // Reader commands.
-    static const QByteArray cmdConnectCheck;
-    static const QByteArray cmdReadSheet;           // with its closing 00
-    static const QByteArray cmdReadSheetConsole;    // without it
-    static const QByteArray cmdDoubleSheetCalibration;
-    static const QByteArray cmdPaperPathCleaning;
-    static const QByteArray cmdReadSensorValues;
-    static const QByteArray cmdSolenoidTest;
-    static const QByteArray cmdMotorTest;
-    static const QByteArray cmdOpenEyes;
-    static const QByteArray cmdReadEyeValues;
-    static constexpr quint8 cmdSetParameter = 0x02;
-    static constexpr quint8 prmTmCount = 0x01;
-    static constexpr quint8 prmTray = 0x04;
-    static constexpr quint8 prmExit = 0x05;
-    static constexpr quint8 prmDoubleSheet = 0x06;
-    static constexpr quint8 prmDoubleSheetWait = 0x08;
-    static constexpr quint8 prmDoubleSheetDiff = 0x09;
+    // The reader's commands, as the protocol header has them.
+    static inline const QByteArray &cmdConnectCheck = Protocol::cmdConnectCheck;
+    static inline const QByteArray &cmdReadSheet = Protocol::cmdReadSheet;
+    static inline const QByteArray &cmdReadSheetConsole = Protocol::cmdReadSheetConsole;
+    static inline const QByteArray &cmdDoubleSheetCalibration = Protocol::cmdDoubleSheetCalibration;
+    static inline const QByteArray &cmdPaperPathCleaning = Protocol::cmdPaperPathCleaning;
+    static inline const QByteArray &cmdReadSensorValues = Protocol::cmdReadSensorValues;
+    static inline const QByteArray &cmdSolenoidTest = Protocol::cmdSolenoidTest;
+    static inline const QByteArray &cmdMotorTest = Protocol::cmdMotorTest;
+    static inline const QByteArray &cmdOpenEyes = Protocol::cmdOpenEyes;
+    static inline const QByteArray &cmdReadEyeValues = Protocol::cmdReadEyeValues;
+    static constexpr quint8 cmdSetParameter = Protocol::cmdSetParameter;
+    static constexpr quint8 prmTmCount = Protocol::prmTmCount;
+    static constexpr quint8 prmTray = Protocol::prmTray;
+    static constexpr quint8 prmExit = Protocol::prmExit;
+    static constexpr quint8 prmDoubleSheet = Protocol::prmDoubleSheet;
+    static constexpr quint8 prmDoubleSheetWait = Protocol::prmDoubleSheetWait;
+    static constexpr quint8 prmDoubleSheetDiff = Protocol::prmDoubleSheetDiff;
 
     // Limits of what is kept from the reader.
     static constexpr int MaxReceiveBuffer = TReaderLink::MaxReceiveBuffer;
@@ -85,9 +86,10 @@ public:
     // State of the link, readable by tests and tools.
     const QByteArray &receiveBuffer() const { return Link->ReceiveBuffer(); }
     int replyMode() const { return Link->ReplyMode(); }
-    bool stopRequested() const { return StopRequested; }
+    bool stopRequested() const { return Session->StopRequested(); }
     bool sheetOutstanding() const { return Link->SheetAwaited(); }
     TReaderLink *link() const { return Link; }
+    TReadingSession *session() const { return Session; }
     TCommPortDriver *driver() const { return CPDrv; }
     TMemFmt *definitionTable() const { return TMemFmt_; }
     TGozdeger *eyeValuesWindow() const { return Gozdeger; }
@@ -164,20 +166,22 @@ private:
     bool SaveDataFile();
 
     // Link helpers.
-    bool ConnectAndCheck();
-    void HandleReply(int mode, const QByteArray &reply, bool awaited);
-    void LinkLost(bool sheetDropped);
+    void ShowSessionMessage(const TSessionMessage &message);
+    void ReadingStateChanged(TReadingState state);
+    // The question, led by the warning that the sheet under way will be lost when one is.
+    QString WithSheetWarning(const QString &question) const;
     void ConsoleAppend(const QByteArray &chunk);
     void ClearConsole();
     QStringList ConsoleLines() const;
 
     // Reading helpers.
     void NoFileNameWarning();
-    bool SheetRequestChecks();
-    void SendTmCount();
-    void SendSheetRequest(int mode);
-    void ReadSheetReply(const QByteArray &sheet, bool batch);
-    void EndReading();
+    void LineRead(const QString &line);
+    void SheetWalked(const QStringList &cells);
+    void ReaderError(bool singleSheet);
+    // The data memo shows the session's lines.
+    void ShowLines();
+    void MemoEdited();
     // A sheet is awaited or being read; what would change the mode under it is refused.
     bool ReadingSheet() const;
     // Shows why a command cannot run while a sheet is read; true when refused.
@@ -196,7 +200,8 @@ private:
 
 public:
     // Controls (objectName as named here).
-    TReaderLink *Link = nullptr;
+    TReadingSession *Session = nullptr;
+    TReaderLink *Link = nullptr;     // the session's
     TCommPortDriver *CPDrv = nullptr; // the link's serial component
     TMemFmt *TMemFmt_ = nullptr;
     TGozdeger *Gozdeger = nullptr;
@@ -261,7 +266,8 @@ public:
     QAction *emizle1 = nullptr;
 
 private:
-    bool StopRequested = false;
+    // The program itself changes the data memo (its edits are not the operator's).
+    bool m_showingLines = false;
     // The definition folder as found on disk (its letter case included).
     QString m_definitionFolder;
     // The key event the window handed on to the focused control itself.

@@ -1,4 +1,5 @@
 // The data file: save, append, browse, clear and the exit questions.
+#include "application.h"
 #include "appdir.h"
 #include "datafile.h"
 #include "dialogs.h"
@@ -13,25 +14,9 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-// The data folder as it stands below AppDir: "Data", or a folder of that
-// name in another letter case (as start-up takes it). Never created here: a
-// folder removed meanwhile makes the save fail.
-static QString DataFolderPath()
-{
-    const QString appDir = AppDirs::AppDir();
-    const QString data = QStringLiteral("Data");
-    if (!QFileInfo(appDir + data).isDir()) {
-        const QStringList dirs = QDir(appDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-        for (const QString &d : dirs)
-            if (d.compare(data, Qt::CaseInsensitive) == 0)
-                return appDir + d;
-    }
-    return appDir + data;
-}
-
 QString TOmrOkuFrm::DataFilePath(const QString &name) const
 {
-    return DataFolderPath() + u'/' + name + QStringLiteral(".txt");
+    return AppDirs::DataFolderPath() + u'/' + name + QStringLiteral(".txt");
 }
 
 // Save; true when the file was written.
@@ -41,37 +26,35 @@ bool TOmrOkuFrm::SaveDataFile()
     if (name.isEmpty())
         return false;
     const QString path = DataFilePath(name);
-    try {
+    bool written = false;
+    RunCommand([&] {
         if (!DataFile::IsBareName(name))
             throw EFCreateError(SaveFile::CreateErrorText(path, QStringLiteral("Dosya adı klasör içeremez.")));
         // An empty list never replaces a file: its data would be gone.
-        if (Memo3->toPlainText().isEmpty() && QFile::exists(path)) {
+        if (!Session->HasText() && QFile::exists(path)) {
             Dlg::MessageBox(QStringLiteral("Uyarı!"),
                             QStringLiteral("Kaydedilecek okunmuş bilgi yok.\r\n") + name
                                 + QStringLiteral(" İsimli dosya olduğu gibi bırakıldı."),
                             Dlg::Icon::Information, Dlg::Ok);
             DosyaAd->setFocus();
             RefreshDefinitionFolder();
-            return false;
+            return;
         }
-        bool written = false;
         if (!QFile::exists(path)
             || Dlg::WarningDialog(name + QStringLiteral(" İsimli dosya Mevcut\rMevcut Dosya İçerisindeki Bilgiler,\r"
                                                         "Aşağıdaki Bilgilerle Değiştirilsin mi?"))
                 == Dlg::Yes) {
-            DataFile::Save(path, Memo3->toPlainText());
+            DataFile::Save(path, Session->Lines());
             DosyaAd->clear();
-            Memo3->clear();
+            Session->SetLines({});
+            ShowLines();
             Sayac->setValue(0);
             written = true;
         }
         DosyaAd->setFocus();
         RefreshDefinitionFolder();
-        return written;
-    } catch (const EAppError &e) {
-        Dlg::ErrorBox(e.message());
-    }
-    return false;
+    });
+    return written;
 }
 
 void TOmrOkuFrm::SpeedButton1Click() { SaveDataFile(); }
@@ -89,25 +72,25 @@ void TOmrOkuFrm::DosyaAdButtonClick()
     const int answer = Dlg::MessageBox(QStringLiteral("Uyarı!"), QStringLiteral("Dosya Zaten Mevcut.\r\nÜzerine Eklensinmi."),
                                        Dlg::Icon::Information, Dlg::Yes | Dlg::No);
     // Lines read and not yet saved are never thrown away.
-    const bool memoHasLines = !Memo3->toPlainText().isEmpty();
+    const bool memoHasLines = Session->HasText();
     if (answer == Dlg::Yes) {
-        try {
+        RunCommand([&] {
             QStringList lines = DataFile::Load(path);
             if (memoHasLines)
-                lines += Memo3->toPlainText().split(u'\n');
-            Memo3->setPlainText(lines.join(u'\n'));
+                lines += Session->Lines();
+            Session->SetLines(lines);
+            ShowLines();
             Sayac->setValue(int(lines.size()));
-        } catch (const EAppError &e) {
-            Dlg::ErrorBox(e.message());
-        }
+        });
     } else if (!memoHasLines) {
-        Memo3->clear();
+        Session->SetLines({});
+        ShowLines();
     }
 }
 
 void TOmrOkuFrm::SpeedButton2Click()
 {
-    const QString chosen = Dlg::OpenFileName(DataFolderPath());
+    const QString chosen = Dlg::OpenFileName(AppDirs::DataFolderPath());
     if (!chosen.isEmpty()) {
         const QString fileName = QFileInfo(chosen).fileName();
         DosyaAd->setText(fileName.left(qMax<qsizetype>(0, fileName.size() - 4)));
@@ -121,8 +104,10 @@ void TOmrOkuFrm::SBTemizleClick()
     if (Dlg::MessageBox(QStringLiteral("Lütfen Dikkat"),
                         QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?"),
                         Dlg::Icon::Information, Dlg::Yes | Dlg::No)
-        == Dlg::Yes)
-        Memo3->clear();
+        == Dlg::Yes) {
+        Session->SetLines({});
+        ShowLines();
+    }
 }
 
 void TOmrOkuFrm::emizle1Click() { SBTemizleClick(); }
@@ -132,11 +117,11 @@ void TOmrOkuFrm::SpeedButton3Click() { close(); }
 // The exit questions; false keeps the window open.
 bool TOmrOkuFrm::FormClose()
 {
-    if (Dlg::MessageBox(QStringLiteral("Uyarı!"), QStringLiteral("Programdan Çıkmak İstiyor musunuz? "),
+    if (Dlg::MessageBox(QStringLiteral("Uyarı!"), WithSheetWarning(QStringLiteral("Programdan Çıkmak İstiyor musunuz? ")),
                         Dlg::Icon::Information, Dlg::Yes | Dlg::No)
         != Dlg::Yes)
         return false;
-    if (!Memo3->toPlainText().isEmpty()) {
+    if (Session->HasText()) {
         if (Dlg::MessageBox(QStringLiteral("Uyarı!"), QStringLiteral("Dosya Kaydedilmemiş .\r\nKayıt Etmek İstermisiniz.?"),
                             Dlg::Icon::Information, Dlg::Yes | Dlg::No)
             == Dlg::Yes) {

@@ -1,4 +1,5 @@
 // Choosing and loading a form definition.
+#include "application.h"
 #include "appdir.h"
 #include "dialogs.h"
 #include "errors.h"
@@ -14,8 +15,6 @@
 #include <QTableView>
 #include <QTableWidget>
 
-using StrUtils::StrToInt;
-using StrUtils::Trim;
 
 void TOmrOkuFrm::ComboBox1CloseUp()
 {
@@ -47,63 +46,63 @@ void TOmrOkuFrm::FmtDosyaExit() { FmtDosyaChange(); }
 
 void TOmrOkuFrm::FmtDosyaChange()
 {
-    try {
-        LoadDefinition();
-    } catch (const EAppError &e) {
-        Dlg::ErrorBox(e.message());
-    }
+    RunCommand([this] { LoadDefinition(); });
 }
 
+// The file goes through the definition parser; the edits, the grids and the
+// table show what it took, up to the first number that failed.
 void TOmrOkuFrm::LoadDefinition()
 {
     const QString name = FmtDosya->text();
     if (name.isEmpty())
         return;
     TMemFmt_->Clear();
+    Session->SetFields({});
 
     const QString path = QDir::current().absoluteFilePath(name);
     const QString text = FormDefinition::ReadFileText(path);
     const QStringList lines = FormDefinition::Lines(text);
     Memo1->setPlainText(lines.join(u'\n'));
+    const FormDefinition::Outcome parsed = FormDefinition::ParseUpToFailure(text);
+    const FormHeader &h = parsed.definition.header;
+    const QList<FieldDefinition> &fields = parsed.definition.fields;
 
-    auto splitInto = [this](const QString &line) {
-        const QStringList fields = FormDefinition::SplitFields(line);
-        Memo2->setPlainText(fields.join(u'\n'));
-        return fields;
-    };
-    using FormDefinition::Field;
+    const int taken = parsed.headerFieldsTaken;
+    if (taken > 0)
+        TmSay->setValue(h.TmSay);
+    if (taken > 1)
+        SutunSay->setValue(h.SutunSay);
+    if (taken > 2)
+        MinOkuma->setValue(h.MinOkuma);
+    if (taken == 5) {
+        TmYon->setText(h.TmYon);
+        Formad->setText(h.Formad);
+        SG1->item(0, 0)->setText(QStringLiteral("Alan Adı"));
+        SG1->item(0, 1)->setText(QStringLiteral("Değer: ") + Formad->text());
+    }
 
-    const QStringList header = splitInto(lines.value(0));
-    TmSay->setValue(StrToInt(Field(header, 1)));
-    SutunSay->setValue(StrToInt(Field(header, 2)));
-    MinOkuma->setValue(StrToInt(Field(header, 3)));
-    TmYon->setText(Trim(Field(header, 4)));
-    Formad->setText(Trim(Field(header, 5)));
-
-    SG1->item(0, 0)->setText(QStringLiteral("Alan Adı"));
-    SG1->item(0, 1)->setText(QStringLiteral("Değer: ") + Formad->text());
-
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QStringList fields = splitInto(lines.at(n));
+    // The field names as the lines have them, the failing line's included.
+    const qsizetype lastLine = parsed.ok() ? lines.size() - 1 : (taken == 5 ? fields.size() + 1 : 0);
+    for (qsizetype n = 1; n <= lastLine && n < lines.size(); ++n)
         if (n < SG1->rowCount())
-            SG1->item(int(n), 0)->setText(Field(fields, 9));
+            SG1->item(int(n), 0)->setText(FormDefinition::Field(FormDefinition::SplitFields(lines.at(n)), 9));
+    Memo2->setPlainText(FormDefinition::SplitFields(lines.value(qMax<qsizetype>(0, lastLine))).join(u'\n'));
+
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         FmtRecord r;
-        r.Sira = int(n);
+        r.Sira = int(i + 1);
         r.Tmsay = TmSay->value();
         r.Sutunsay = SutunSay->value();
         r.MinOkuma = MinOkuma->value();
         r.TmYon = TmYon->text().left(FormDefinition::WidthTmYon);
-        r.field = FormDefinition::ParseField(fields); // a failing number ends the loading here
+        r.field = fields.at(i);
         TMemFmt_->Append(r);
     }
+    Session->SetFields(fields);
     if (TMemFmt_->RecordCount() > 0)
         DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
+    if (!parsed.ok())
+        throw EConvertError(parsed.error);
 
-    // Tell the reader the timing-mark count.
-    Link->EmptyBuffer();
-    EnsureConnected();
-    if (CPDrv->Connected())
-        SendTmCount();
-    else
-        SetLamp(Qt::red);
+    Session->TellRowCount();
 }

@@ -12,31 +12,15 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-const QByteArray TOmrOkuFrm::cmdConnectCheck = QByteArray::fromHex("4F010101");
-const QByteArray TOmrOkuFrm::cmdReadSheet = QByteArray::fromHex("4F01010200");
-const QByteArray TOmrOkuFrm::cmdReadSheetConsole = QByteArray::fromHex("4F010102");
-const QByteArray TOmrOkuFrm::cmdDoubleSheetCalibration = QByteArray::fromHex("4F010105");
-const QByteArray TOmrOkuFrm::cmdPaperPathCleaning = QByteArray::fromHex("4F04010600");
-const QByteArray TOmrOkuFrm::cmdReadSensorValues = QByteArray::fromHex("4F040104");
-const QByteArray TOmrOkuFrm::cmdSolenoidTest = QByteArray::fromHex("4F040101");
-const QByteArray TOmrOkuFrm::cmdMotorTest = QByteArray::fromHex("4F040102");
-const QByteArray TOmrOkuFrm::cmdOpenEyes = QByteArray::fromHex("4F040103");
-const QByteArray TOmrOkuFrm::cmdReadEyeValues = QByteArray::fromHex("4F010104");
+// The sheet now being read is lost when the link closes: the operator is
+// asked first. The question's own loop goes on taking replies, so a sheet
+// that arrives meanwhile is kept.
+static const QString kSheetUnderWay = QStringLiteral("Okunmakta olan bir form var; şimdi devam edilirse bu formun bilgileri "
+                                                     "kaybolur ve form yeniden okutulmalıdır.\r\n");
 
-bool TOmrOkuFrm::ConnectAndCheck()
+QString TOmrOkuFrm::WithSheetWarning(const QString &question) const
 {
-    if (!Link->Open()) {
-        Dlg::MessageBox(QStringLiteral("Hata"),
-                        QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin."),
-                        Dlg::Icon::Error, Dlg::Ok);
-        return false;
-    }
-    // A check on its way answers for this one too: never two at once.
-    if (Link->Expects(TReaderLink::Awaits::ConnectCheck))
-        return true;
-    Link->EmptyBuffer();
-    Link->Send(TReaderLink::Command::Request(cmdConnectCheck, rmConnectCheck, TReaderLink::Awaits::ConnectCheck));
-    return true;
+    return Session->SheetUnderWay() ? kSheetUnderWay + question : question;
 }
 
 void TOmrOkuFrm::OptikOkuyucuyaBaglan1Click()
@@ -44,7 +28,7 @@ void TOmrOkuFrm::OptikOkuyucuyaBaglan1Click()
     // A check sent now would take the awaited sheet's reply.
     if (RefusedWhileReading())
         return;
-    ConnectAndCheck();
+    Session->Connect();
 }
 
 void TOmrOkuFrm::JvArrowButton2Click() { OptikOkuyucuyaBaglan1Click(); }
@@ -53,12 +37,12 @@ void TOmrOkuFrm::BaglantyKapat1Click()
 {
     if (!CPDrv->Connected())
         return;
-    const bool reading = ReadingSheet();
-    Link->Close();
-    SetLamp(Qt::red);
-    // The awaited sheet will not come: the reading ends with what was read.
-    if (reading)
-        EndReading();
+    if (Session->SheetUnderWay()
+        && Dlg::MessageBox(QStringLiteral("Onay Gerekli !"), WithSheetWarning(QStringLiteral("Bağlantı kapatılsın mı?")),
+                           Dlg::Icon::Question, Dlg::Yes | Dlg::No)
+            != Dlg::Yes)
+        return;
+    Session->Disconnect();
 }
 
 void TOmrOkuFrm::BalantAyarlar1Click()
@@ -66,23 +50,18 @@ void TOmrOkuFrm::BalantAyarlar1Click()
     if (CPDrv->Connected()) {
         const int answer = Dlg::MessageBox(
             QStringLiteral("Onay Gerekli !"),
-            QStringLiteral("Bağlantı varken ayarlara müdahale edilemez.\r\nBağlantıyı kesip devam etmek istermisiniz ?"),
+            WithSheetWarning(QStringLiteral("Bağlantı varken ayarlara müdahale edilemez.\r\n"
+                                            "Bağlantıyı kesip devam etmek istermisiniz ?")),
             Dlg::Icon::Question, Dlg::Ok | Dlg::Cancel);
         if (answer != Dlg::Ok)
             return;
-        BaglantyKapat1Click();
+        Session->Disconnect();
     }
     TSettingsForm dlg(this, CPDrv);
     dlg.exec();
 }
 
-// Opens the port and sends the check when it is closed; the request that
-// follows is held back by the link until the check's reply is in.
-void TOmrOkuFrm::EnsureConnected()
-{
-    if (!CPDrv->Connected())
-        ConnectAndCheck();
-}
+void TOmrOkuFrm::EnsureConnected() { Session->EnsureConnected(); }
 
 void TOmrOkuFrm::SendCommandByte(quint8 b) { Link->SendByte(b); }
 
@@ -98,58 +77,19 @@ void TOmrOkuFrm::CannotSendError()
     Link->Close();
 }
 
+// The serial component's chunks go to the link by the session; this hands one on by hand.
 void TOmrOkuFrm::CPDrvReceiveData(const QByteArray &chunk) { Link->Receive(chunk); }
 
-// The reader vanished (the port closed on a read error): a reading ends with
-// the lines read so far, and the operator is told why.
-void TOmrOkuFrm::LinkLost(bool sheetDropped)
+void TOmrOkuFrm::ShowSessionMessage(const TSessionMessage &m)
 {
-    SetLamp(Qt::red);
-    if (!sheetDropped && !Link->HandlingSheet() && OKUMA->text() != QLatin1String("DURDUR"))
+    if (m.caption.isEmpty()) {
+        Dlg::ShowMessage(m.text);
         return;
-    StopRequested = true;
-    EndReading();
-    Dlg::MessageBox(QStringLiteral("Uyarı!"),
-                    QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
-                                   "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
-                                   "okumaya yeniden başlayın."),
-                    Dlg::Icon::Information, Dlg::Ok);
-}
-
-void TOmrOkuFrm::HandleReply(int mode, const QByteArray &reply, bool awaited)
-{
-    SetLamp(Qt::green);
-    switch (mode) {
-    case rmConnectCheck:
-        SetLamp(ReplyLink::IsAcknowledgement(reply) ? QColor(Qt::green) : QColor(Qt::red));
-        break;
-    case rmTmCount:
-        SetLamp(ReplyLink::TmCountMatches(reply, TmSay->value()) ? QColor(Qt::green) : QColor(Qt::red));
-        break;
-    case rmSingleSheet:
-    case rmBatch:
-        // A sheet nobody asked for is set aside.
-        if (awaited)
-            ReadSheetReply(reply, mode == rmBatch);
-        break;
-    case rmCalibration:
-        if (ReplyLink::IsAcknowledgement(reply))
-            Dlg::MessageBox(QStringLiteral("Bilgi"),
-                            QStringLiteral("Optik Okuyucu Çift Kagıt Kalibrasyonunu Tamamladı.\r\n"
-                                           "Optik Formun Kalınlıgı Hafızaya Kaydetti Okumaya Başlayabilirsiniz."),
-                            Dlg::Icon::None, Dlg::Ok);
-        break;
-    case rmPathCleaning:
-        if (ReplyLink::IsAcknowledgement(reply))
-            Dlg::ShowMessage(QStringLiteral("İşlem Tamamladı."));
-        break;
-    case rmWaitTime:
-        if (ReplyLink::IsAcknowledgement(reply))
-            Dlg::ShowMessage(ReplyLink::BytesToText(reply) + u'\r' + QStringLiteral(" İşlem Tamamladı."));
-        break;
-    default:
-        break;
     }
+    const Dlg::Icon icon = m.icon == TSessionMessage::Icon::Error ? Dlg::Icon::Error
+        : m.icon == TSessionMessage::Icon::Information           ? Dlg::Icon::Information
+                                                                 : Dlg::Icon::None;
+    Dlg::MessageBox(m.caption, m.text, icon, Dlg::Ok);
 }
 
 void TOmrOkuFrm::ClearConsole()

@@ -1,23 +1,15 @@
-// Reading sheets: requests, decoding into data lines, checks.
-#include "application.h"
+// Reading sheets: the window's side of the reading session.
 #include "dialogs.h"
 #include "omrokufrm.h"
-#include "sheetdecoder.h"
-#include "sheetreading.h"
-#include "strutils.h"
 
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTimer>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
-
-static const QString kDurdur = QStringLiteral("DURDUR");
-static const QString kFormOku = QStringLiteral("Form Oku");
 
 void TOmrOkuFrm::NoFileNameWarning()
 {
@@ -26,23 +18,7 @@ void TOmrOkuFrm::NoFileNameWarning()
                     Dlg::Icon::Information, Dlg::Ok);
 }
 
-bool TOmrOkuFrm::SheetRequestChecks()
-{
-    if (DosyaAd->text().isEmpty()) {
-        NoFileNameWarning();
-        return false;
-    }
-    if (TMemFmt_->RecordCount() == 0) {
-        Dlg::MessageBox(QStringLiteral("Uyarı!"),
-                        QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
-                                       "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz."),
-                        Dlg::Icon::Information, Dlg::Ok);
-        return false;
-    }
-    return true;
-}
-
-bool TOmrOkuFrm::ReadingSheet() const { return Link->SheetAwaited() || Link->HandlingSheet(); }
+bool TOmrOkuFrm::ReadingSheet() const { return Session->ReadingSheet(); }
 
 bool TOmrOkuFrm::RefusedWhileReading()
 {
@@ -55,174 +31,63 @@ bool TOmrOkuFrm::RefusedWhileReading()
     return true;
 }
 
-void TOmrOkuFrm::ekBirFormOku1Click()
-{
-    if (Link->HandlingSheet() && !Link->SheetAwaited()) {
-        // Asked while a batch sheet is decoded: the batch ends with that
-        // sheet, and the single sheet is asked for right after it.
-        StopRequested = true;
-        OKUMA->setText(kFormOku);
-        QTimer::singleShot(0, this, &TOmrOkuFrm::ekBirFormOku1Click);
-        return;
-    }
-    // A sheet awaited keeps its reply; it is read as the single sheet.
-    const bool busy = Link->SheetAwaited();
-    if (!busy)
-        Link->EmptyBuffer();
-    if (!SheetRequestChecks())
-        return;
-    if (busy) {
-        Link->SetSheetMode(rmSingleSheet);
-        OKUMA->setText(kFormOku);
-        return;
-    }
-    EnsureConnected();
-    if (!CPDrv->Connected()) {
-        SetLamp(Qt::red);
-        return;
-    }
-    SendSheetRequest(rmSingleSheet);
-}
+void TOmrOkuFrm::ekBirFormOku1Click() { Session->StartSingle(); }
 
-void TOmrOkuFrm::BtnFormlarOku2Click()
-{
-    const bool busy = ReadingSheet();
-    if (!busy)
-        Link->EmptyBuffer();
-    if (!SheetRequestChecks())
-        return;
-    if (busy) {
-        // Re-arm the batch; the sheet already asked for comes first.
-        Link->SetSheetMode(rmBatch);
-        StopRequested = false;
-        OKUMA->setText(kDurdur);
-        return;
-    }
-    EnsureConnected();
-    if (!CPDrv->Connected()) {
-        SetLamp(Qt::red);
-        return;
-    }
-    StopRequested = false;
-    OKUMA->setText(kDurdur);
-    SendSheetRequest(rmBatch);
-}
+void TOmrOkuFrm::BtnFormlarOku2Click() { Session->StartBatch(); }
 
-void TOmrOkuFrm::OKUMAClick()
-{
-    if (OKUMA->text() != kDurdur) {
-        BtnFormlarOku2Click();
-        return;
-    }
-    OKUMA->setText(kFormOku);
-    StopRequested = true;
-}
+void TOmrOkuFrm::OKUMAClick() { Session->StartOrStop(); }
 
 void TOmrOkuFrm::SayacSfrla1Click() { Sayac->setValue(0); }
 
-// The loaded definition's timing-mark count, which the reader answers with
-// an echo that the link awaits before the next command.
-void TOmrOkuFrm::SendTmCount()
+void TOmrOkuFrm::ReadingStateChanged(TReadingState state)
 {
-    const quint8 t = quint8(TmSay->value() & 0xFF);
-    auto c = TReaderLink::Command::Request(QByteArray::fromHex("4F0201") + char(t) + '\0', rmTmCount,
-                                           TReaderLink::Awaits::TmCount);
-    c.tmCount = t;
-    Link->Send(c);
+    OKUMA->setText(state == TReadingState::Batch ? QStringLiteral("DURDUR") : QStringLiteral("Form Oku"));
 }
 
-void TOmrOkuFrm::SendSheetRequest(int mode)
+void TOmrOkuFrm::SheetWalked(const QStringList &cells)
 {
-    // A reader not told the rows in this connection (the port could not be
-    // opened when the definition was chosen) is told them first.
-    if (Link->ReaderTmCount() < 0)
-        SendTmCount();
-    auto c = TReaderLink::Command::Request(cmdReadSheet, mode, TReaderLink::Awaits::Sheet);
-    c.pumpBeforeEachByte = mode == rmBatch;
-    Link->Send(c);
+    for (qsizetype i = 0; i < cells.size() && i + 1 < SG1->rowCount(); ++i)
+        SG1->item(int(i) + 1, 1)->setText(cells.at(i));
+    // The walk leaves the grid on the last record.
+    if (TMemFmt_->RecordCount() > 0)
+        DBGrid2->setCurrentIndex(TMemFmt_->index(TMemFmt_->RecordCount() - 1, 0));
 }
 
-void TOmrOkuFrm::EndReading()
+void TOmrOkuFrm::ReaderError(bool singleSheet)
 {
-    OKUMA->setText(kFormOku);
+    if (singleSheet)
+        DosyaAd->setFocus();
+    if (TMemFmt_->RecordCount() > 0)
+        DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
 }
 
-void TOmrOkuFrm::ReadSheetReply(const QByteArray &sheet, bool batch)
+void TOmrOkuFrm::LineRead(const QString &line)
 {
-    if (sheet.startsWith('H')) {
-        Link->SetReplyMode(rmIdle);
-        const QString message = SheetReading::ErrorMessage(sheet);
-        if (!message.isEmpty())
-            Dlg::ShowMessage(message);
-        EndReading();
-        if (!batch)
-            DosyaAd->setFocus();
-        if (TMemFmt_->RecordCount() > 0)
-            DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
-        return;
-    }
-    const int expected = Link->ExpectedSheetLength();
-    if (expected > 0 && sheet.size() != expected) {
-        Link->SetReplyMode(rmIdle);
-        Dlg::ShowMessage(QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, %2 bayt bekleniyordu.\r\n"
-                                        "Son form okunmadı; lütfen formu tekrar okutun.")
-                             .arg(sheet.size())
-                             .arg(expected));
-        EndReading();
-        return;
-    }
-
-    QString line;
-    QString failure;
-    QString lastDecoded;
-    const int count = TMemFmt_->RecordCount();
-    for (int i = 0; i < count; ++i) {
-        const FieldDefinition f = TMemFmt_->Record(i).field;
-        QString cell;
-        if (!StrUtils::Trim(f.Sabit).isEmpty()) {
-            // Both readings give a constant the field's width.
-            cell = SheetDecoder::PadRight(f.Sabit, f.Width());
-            line += cell;
-        } else {
-            if (batch)
-                ProcessMessages();
-            const int minimum = f.MinAlanOkuma > 0 ? f.MinAlanOkuma : MinOkuma->value();
-            const double difference = Ciftdeger->value();
-            cell = f.IsHorizontal()
-                ? SheetDecoder::DecodeHorizontalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit, minimum, f.Deger, difference)
-                : SheetDecoder::DecodeVerticalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit, minimum, f.Deger, difference);
-            if (batch)
-                ProcessMessages();
-            const QString message = SheetReading::CheckMessage(f.Kontrol, cell);
-            if (!message.isEmpty())
-                failure = message;
-            line += cell;
-            lastDecoded = cell;
-        }
-        if (i + 1 < SG1->rowCount())
-            SG1->item(i + 1, 1)->setText(cell);
-        if (batch)
-            ProcessMessages();
-    }
-    if (batch)
-        ProcessMessages();
-    if (count > 0)
-        DBGrid2->setCurrentIndex(TMemFmt_->index(count - 1, 0));
-
-    if (!failure.isEmpty()) {
-        Dlg::ShowMessage(failure);
-        EndReading();
-        return;
-    }
+    m_showingLines = true;
     Memo3->appendPlainText(line);
+    m_showingLines = false;
     Memo3->moveCursor(QTextCursor::End);
     Memo3->ensureCursorVisible();
     Sayac->setValue(Sayac->value() + 1);
-    if (batch && !StopRequested && Link->ReplyMode() == rmBatch) {
-        // The next request runs once this reply is handled.
-        QTimer::singleShot(0, this, [this] {
-            if (!StopRequested && OKUMA->text() == kDurdur)
-                BtnFormlarOku2Click();
-        });
-    }
+}
+
+void TOmrOkuFrm::ShowLines()
+{
+    m_showingLines = true;
+    Memo3->setPlainText(Session->Lines().join(u'\n'));
+    m_showingLines = false;
+}
+
+// A line the operator edits by hand is taken from the memo's own text, which
+// keeps every character (its plain text would turn a no-break space into a blank).
+void TOmrOkuFrm::MemoEdited()
+{
+    if (m_showingLines)
+        return;
+    QStringList lines;
+    const QTextDocument *doc = Memo3->document();
+    if (!doc->isEmpty())
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+            lines << b.text();
+    Session->SetLines(lines);
 }

@@ -42,7 +42,7 @@ void TOmrOkuFrm::PageControl1Change()
 // for is answered, so that the console holds this reply alone.
 void TOmrOkuFrm::ReadOut()
 {
-    auto c = TReaderLink::Command::Request(cmdReadSensorValues, rmConsole);
+    auto c = TReaderLink::Command::Request(Protocol::cmdReadSensorValues, rmConsole);
     c.sent = [this] {
         ClearConsole();
         ProcessMessages();
@@ -85,12 +85,12 @@ void TOmrOkuFrm::ServiceCommand(const QByteArray &bytes, bool clearConsole)
         Link->Send(c);
 }
 
-void TOmrOkuFrm::SpeedButton4Click() { ServiceCommand(cmdSolenoidTest, true); }
-void TOmrOkuFrm::SpeedButton5Click() { ServiceCommand(cmdMotorTest, true); }
-void TOmrOkuFrm::SpeedButton6Click() { ServiceCommand(cmdReadSensorValues, true); }
-void TOmrOkuFrm::SpeedButton7Click() { ServiceCommand(cmdOpenEyes, true); }
-void TOmrOkuFrm::SpeedButton9Click() { ServiceCommand(cmdReadEyeValues, true); }
-void TOmrOkuFrm::SpeedButton10Click() { ServiceCommand(cmdReadSheetConsole, false); }
+void TOmrOkuFrm::SpeedButton4Click() { ServiceCommand(Protocol::cmdSolenoidTest, true); }
+void TOmrOkuFrm::SpeedButton5Click() { ServiceCommand(Protocol::cmdMotorTest, true); }
+void TOmrOkuFrm::SpeedButton6Click() { ServiceCommand(Protocol::cmdReadSensorValues, true); }
+void TOmrOkuFrm::SpeedButton7Click() { ServiceCommand(Protocol::cmdOpenEyes, true); }
+void TOmrOkuFrm::SpeedButton9Click() { ServiceCommand(Protocol::cmdReadEyeValues, true); }
+void TOmrOkuFrm::SpeedButton10Click() { ServiceCommand(Protocol::cmdReadSheetConsole, false); }
 
 void TOmrOkuFrm::SpeedButton11Click()
 {
@@ -99,7 +99,7 @@ void TOmrOkuFrm::SpeedButton11Click()
     // Sent whether the port is open or not.
     ProcessMessages();
     TReaderLink::Command c;
-    c.bytes = cmdDoubleSheetCalibration;
+    c.bytes = Protocol::cmdDoubleSheetCalibration;
     Link->Send(c);
 }
 
@@ -109,12 +109,8 @@ void TOmrOkuFrm::ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBef
         return;
     // The value is converted before anything is sent: never half a command.
     int value = 0;
-    try {
-        value = StrUtils::StrToInt(edit->text());
-    } catch (const EAppError &e) {
-        Dlg::ErrorBox(e.message());
+    if (!RunCommand([&] { value = StrUtils::StrToInt(edit->text()); }))
         return;
-    }
     ClearConsole();
     TReaderLink::Command c;
     if (!ServicePortReady(c.mode))
@@ -125,18 +121,18 @@ void TOmrOkuFrm::ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBef
         c.mode = mode;
         c.emptiesBuffer = true;
     }
-    if (parameter == prmTmCount)
+    if (parameter == Protocol::prmTmCount)
         c.tmCount = value & 0xFF;
-    c.bytes = QByteArray::fromHex("4F") + char(cmdSetParameter) + char(parameter) + char(value & 0xFF);
+    c.bytes = Protocol::SetParameter(parameter, quint8(value & 0xFF));
     Link->Send(c);
 }
 
-void TOmrOkuFrm::Button3Click() { ParameterButton(prmTray, Tepsi, true, -1); }
-void TOmrOkuFrm::Button1Click() { ParameterButton(prmDoubleSheet, Cift, true, -1); }
-void TOmrOkuFrm::Button2Click() { ParameterButton(prmExit, Cikis, true, -1); }
-void TOmrOkuFrm::Button5Click() { ParameterButton(prmDoubleSheetDiff, CiftFark, true, -1); }
-void TOmrOkuFrm::Button25Click() { ParameterButton(prmDoubleSheetWait, CiftBek, false, rmWaitTime); }
-void TOmrOkuFrm::Button17Click() { ParameterButton(prmTmCount, TmSet, false, -1); }
+void TOmrOkuFrm::Button3Click() { ParameterButton(Protocol::prmTray, Tepsi, true, -1); }
+void TOmrOkuFrm::Button1Click() { ParameterButton(Protocol::prmDoubleSheet, Cift, true, -1); }
+void TOmrOkuFrm::Button2Click() { ParameterButton(Protocol::prmExit, Cikis, true, -1); }
+void TOmrOkuFrm::Button5Click() { ParameterButton(Protocol::prmDoubleSheetDiff, CiftFark, true, -1); }
+void TOmrOkuFrm::Button25Click() { ParameterButton(Protocol::prmDoubleSheetWait, CiftBek, false, rmWaitTime); }
+void TOmrOkuFrm::Button17Click() { ParameterButton(Protocol::prmTmCount, TmSet, false, -1); }
 
 void TOmrOkuFrm::iftKagtKalibrasyonunuYap1Click()
 {
@@ -150,7 +146,7 @@ void TOmrOkuFrm::iftKagtKalibrasyonunuYap1Click()
     if (!CPDrv->Connected())
         return;
     ProcessMessages();
-    SendMaintenance(cmdDoubleSheetCalibration, rmCalibration);
+    SendMaintenance(Protocol::cmdDoubleSheetCalibration, rmCalibration);
 }
 
 void TOmrOkuFrm::KagtYoluTemizleme1Click()
@@ -163,7 +159,7 @@ void TOmrOkuFrm::KagtYoluTemizleme1Click()
         if (!CPDrv->Connected())
             return;
     }
-    SendMaintenance(cmdPaperPathCleaning, rmPathCleaning);
+    SendMaintenance(Protocol::cmdPaperPathCleaning, rmPathCleaning);
 }
 
 // Calibration and cleaning go out unless the messages handled before them

@@ -5,6 +5,43 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <algorithm>
+
+namespace {
+
+// Bytes no reply starts with: the LF of a reader that ends its replies with
+// CR LF, and NUL.
+bool IsFiller(char c) { return c == '\0' || c == '\n'; }
+
+qsizetype FillerPrefix(const QByteArray &b)
+{
+    qsizetype i = 0;
+    while (i < b.size() && IsFiller(b[i]))
+        ++i;
+    return i;
+}
+
+// The length without the filler after the last CR.
+qsizetype CoreLength(const QByteArray &b)
+{
+    qsizetype n = b.size();
+    while (n > 0 && IsFiller(b[n - 1]))
+        --n;
+    return n;
+}
+
+bool EndsWithCr(const QByteArray &b, qsizetype n) { return n > 0 && b[n - 1] == '\r'; }
+
+// "H", a digit and CR end the first n bytes: a reader error behind part of a sheet.
+bool EndsWithError(const QByteArray &b, qsizetype n)
+{
+    return n >= 3 && b[n - 1] == '\r' && b[n - 3] == 'H' && b[n - 2] >= '0' && b[n - 2] <= '9';
+}
+
+bool IsAcknowledgementMode(int mode) { return mode == rmCalibration || mode == rmPathCleaning || mode == rmWaitTime; }
+
+} // namespace
+
 TReaderLink::TReaderLink(QObject *parent)
     : QObject(parent)
     , m_driver(new TCommPortDriver(this))
@@ -15,11 +52,14 @@ TReaderLink::TReaderLink(QObject *parent)
         Drop();
         emit Lost(sheet);
     });
+    m_clock.start();
     m_waitTimer.setSingleShot(true);
-    connect(&m_waitTimer, &QTimer::timeout, this, &TReaderLink::WaitTimeout);
+    connect(&m_waitTimer, &QTimer::timeout, this, &TReaderLink::SendHeldBack);
     m_shortReplyTimer.setSingleShot(true);
     m_shortReplyTimer.setInterval(ShortReplyWaitMs);
     connect(&m_shortReplyTimer, &QTimer::timeout, this, &TReaderLink::ShortReplyTimeout);
+    m_sheetTimer.setSingleShot(true);
+    connect(&m_sheetTimer, &QTimer::timeout, this, &TReaderLink::SheetTimeout);
 }
 
 TReaderLink::~TReaderLink() { m_driver->Disconnect(); }
@@ -45,9 +85,10 @@ void TReaderLink::Close()
 void TReaderLink::Drop()
 {
     m_heldBack.clear();
-    m_awaits = Awaits::Nothing;
+    m_owed.clear();
     m_waitTimer.stop();
     m_shortReplyTimer.stop();
+    m_sheetTimer.stop();
     m_readerTmCount = -1;
 }
 
@@ -67,25 +108,75 @@ void TReaderLink::SendHeldBack()
         return;
     m_sending = true;
     const auto done = qScopeGuard([this] { m_sending = false; });
-    while (m_awaits == Awaits::Nothing && !m_heldBack.empty()) {
+    while (!Blocked() && !m_heldBack.empty()) {
         Command c = std::move(m_heldBack.front());
         m_heldBack.pop_front();
         Transmit(c);
     }
+    ArmWaitTimer();
+}
+
+TReaderLink::Awaits TReaderLink::OwedKind(const Command &command) const
+{
+    if (command.awaits != Awaits::Nothing)
+        return command.awaits;
+    if (!command.bytes.isEmpty() && IsAcknowledgementMode(command.mode))
+        return Awaits::Acknowledgement;
+    return Awaits::Nothing;
+}
+
+bool TReaderLink::Live(const Owed &owed) const { return owed.until < 0 || m_clock.elapsed() < owed.until; }
+
+bool TReaderLink::Blocked() const
+{
+    return std::any_of(m_owed.begin(), m_owed.end(), [this](const Owed &o) { return Live(o); });
+}
+
+// Wakes the held-back commands when the last wait in force ends; a sheet
+// wakes them with its reply.
+void TReaderLink::ArmWaitTimer()
+{
+    qint64 latest = -1;
+    for (const Owed &o : m_owed) {
+        if (!Live(o))
+            continue;
+        if (o.until < 0) {
+            m_waitTimer.stop();
+            return;
+        }
+        latest = std::max(latest, o.until);
+    }
+    if (latest < 0 || m_heldBack.empty()) {
+        m_waitTimer.stop();
+        return;
+    }
+    m_waitTimer.start(int(std::max<qint64>(0, latest - m_clock.elapsed())) + 1);
 }
 
 void TReaderLink::Transmit(Command &command)
 {
-    if (command.emptiesBuffer) {
+    const Awaits kind = OwedKind(command);
+    // A late reply may still be collected: the buffer is its.
+    if (command.emptiesBuffer && m_owed.empty()) {
         m_buffer.clear();
         m_shortReplyTimer.stop();
     }
     if (command.mode >= 0)
         m_mode = command.mode;
-    // Awaited before the first byte: whatever runs in the pumps meets it.
-    m_awaits = command.awaits;
-    if (m_awaits == Awaits::ConnectCheck || m_awaits == Awaits::TmCount)
-        m_waitTimer.start(ReplyWaitMs);
+    if (kind == Awaits::Nothing) {
+        // Its reply comes in the mode now in force, and so do late replies owed before it.
+        m_owed.clear();
+    } else {
+        // Owed before the first byte: whatever runs in the pumps meets it.
+        Owed o { kind, m_mode, -1 };
+        if (kind != Awaits::Sheet) {
+            const bool long_ = m_mode == rmCalibration || m_mode == rmPathCleaning;
+            o.until = m_clock.elapsed() + (long_ ? MaintenanceWaitMs : ReplyWaitMs);
+        } else {
+            m_sheetTimer.start(SheetWaitMs);
+        }
+        m_owed.push_back(o);
+    }
     for (const char b : std::as_const(command.bytes)) {
         if (command.pumpBeforeEachByte)
             QCoreApplication::processEvents();
@@ -105,32 +196,36 @@ bool TReaderLink::SendByte(quint8 b)
 
 void TReaderLink::EmptyBuffer()
 {
-    if (m_awaits != Awaits::Nothing)
+    if (!m_owed.empty())
         return;
     m_buffer.clear();
     m_shortReplyTimer.stop();
 }
 
-bool TReaderLink::Busy() const { return m_awaits != Awaits::Nothing || !m_heldBack.empty(); }
+bool TReaderLink::Busy() const { return Blocked() || !m_heldBack.empty(); }
 
 bool TReaderLink::Expects(Awaits kind) const
 {
-    if (m_awaits == kind)
-        return true;
+    for (const Owed &o : m_owed)
+        if (o.kind == kind && Live(o))
+            return true;
     for (const Command &c : m_heldBack)
-        if (c.awaits == kind)
+        if (OwedKind(c) == kind)
             return true;
     return false;
 }
 
 void TReaderLink::SetSheetMode(int mode)
 {
-    if (m_awaits == Awaits::Sheet) {
-        m_mode = mode;
-        return;
+    for (Owed &o : m_owed) {
+        if (o.kind == Awaits::Sheet) {
+            o.mode = mode;
+            m_mode = mode;
+            return;
+        }
     }
     for (Command &c : m_heldBack) {
-        if (c.awaits == Awaits::Sheet) {
+        if (OwedKind(c) == Awaits::Sheet) {
             c.mode = mode;
             return;
         }
@@ -144,21 +239,11 @@ int TReaderLink::ExpectedSheetLength() const
     return m_readerTmCount > 0 ? m_readerTmCount * SheetDecoder::BytesPerRow + 1 : 0;
 }
 
-// A sheet is complete when it holds every row and its CR; an error reply
-// ("H" and a code) whenever a chunk ends with CR.
-bool TReaderLink::SheetReplyComplete() const
-{
-    if (m_buffer.startsWith('H'))
-        return true;
-    const int expected = ExpectedSheetLength();
-    return expected == 0 || m_buffer.size() >= expected;
-}
-
 void TReaderLink::Receive(const QByteArray &chunk)
 {
     if (chunk.isEmpty())
         return;
-    if (m_mode == rmConsole) {
+    if (m_owed.empty() && m_mode == rmConsole) {
         emit ConsoleText(chunk);
         return;
     }
@@ -167,27 +252,126 @@ void TReaderLink::Receive(const QByteArray &chunk)
         m_buffer.clear();
     m_buffer.append(chunk);
     m_shortReplyTimer.stop();
-    if (!ReplyLink::ChunkCompletes(chunk))
-        return;
-    if (m_awaits == Awaits::Sheet && !SheetReplyComplete()) {
-        // A sheet reply that ends too early is handed on once the reader stays silent.
-        m_shortReplyTimer.start();
+    if (m_sheetTimer.isActive())
+        m_sheetTimer.start(SheetWaitMs);
+    Process();
+}
+
+// Hands on every reply the buffer completes, each to the command that is
+// owed it, in the order the commands went out. Receivers may pump messages
+// and so come back here: nothing is held across a signal.
+void TReaderLink::Process()
+{
+    for (;;) {
+        if (m_owed.empty()) {
+            if (EndsWithCr(m_buffer, CoreLength(m_buffer)))
+                Complete();
+            return;
+        }
+        const Owed head = m_owed.front();
+        if (head.kind == Awaits::Sheet) {
+            if (!TakeSheet())
+                return;
+            continue;
+        }
+        m_buffer.remove(0, FillerPrefix(m_buffer));
+        if (m_owed.size() > 1) {
+            // Its wait ended and the next command went out: the reader answers
+            // in order, so its reply, if it comes at all, is a short text up
+            // to the first CR. Anything else means it was never answered.
+            const qsizetype cr = m_buffer.indexOf('\r');
+            const QByteArray candidate = cr < 0 ? m_buffer : m_buffer.left(cr + 1);
+            const bool text = std::all_of(candidate.begin(), cr < 0 ? candidate.end() : candidate.end() - 1,
+                                          [](char c) { return c >= 0x20 && c < 0x7F; });
+            const bool sheetNext = m_owed[1].kind == Awaits::Sheet;
+            if (candidate.size() > MaxLateReply || !text
+                || (cr >= 0 && sheetNext && ReplyLink::IsErrorReply(candidate, ExpectedSheetLength()))) {
+                m_owed.pop_front();
+                continue;
+            }
+            if (cr < 0)
+                return;
+            m_buffer.remove(0, cr + 1);
+            m_owed.pop_front();
+            Deliver(head.mode, candidate, true, false);
+            continue;
+        }
+        const qsizetype n = CoreLength(m_buffer);
+        if (!EndsWithCr(m_buffer, n))
+            return;
+        const QByteArray reply = m_buffer.left(n);
+        m_owed.pop_front();
+        // An acknowledgement that is none stays: later replies of its mode are added to it.
+        const bool keep = IsAcknowledgementMode(head.mode) && !ReplyLink::IsAcknowledgement(reply) && m_owed.empty()
+            && m_mode == head.mode;
+        m_buffer = keep ? reply : QByteArray();
+        Deliver(head.mode, reply, true, false);
         return;
     }
-    Complete();
+}
+
+// The awaited sheet, when the buffer holds it whole (its length, with any
+// filler before or after it dropped) or holds a reader error; false while
+// it is still coming.
+bool TReaderLink::TakeSheet()
+{
+    const qsizetype n = CoreLength(m_buffer);
+    if (!EndsWithCr(m_buffer, n))
+        return false;
+    const qsizetype expected = ExpectedSheetLength();
+    const qsizetype start = FillerPrefix(m_buffer);
+    QByteArray reply;
+    if (expected <= 0) {
+        reply = m_buffer.left(n);
+    } else if (n >= expected && n - expected <= start) {
+        // Filler before it is dropped.
+        reply = m_buffer.mid(n - expected, expected);
+    } else if (EndsWithError(m_buffer, n)) {
+        // A reader error, alone or breaking a sheet off: the error is the reply.
+        reply = m_buffer.mid(n - 3, 3);
+    } else if (n >= expected) {
+        // Too long: handed on as it is.
+        reply = m_buffer.left(n);
+    } else {
+        // Too short (or an error without a digit): handed on as it is once
+        // the reader stays silent.
+        m_shortReplyTimer.start();
+        return false;
+    }
+    const int mode = m_owed.front().mode;
+    m_buffer.clear();
+    m_owed.pop_front();
+    m_sheetTimer.stop();
+    Deliver(mode, reply, true, true);
+    return true;
 }
 
 void TReaderLink::ShortReplyTimeout()
 {
-    if (m_awaits == Awaits::Sheet && ReplyLink::ChunkCompletes(m_buffer))
-        Complete();
+    if (m_owed.empty() || m_owed.front().kind != Awaits::Sheet)
+        return;
+    const qsizetype n = CoreLength(m_buffer);
+    if (!EndsWithCr(m_buffer, n))
+        return;
+    const qsizetype start = FillerPrefix(m_buffer);
+    const QByteArray reply = m_buffer.mid(start, n - start);
+    const int mode = m_owed.front().mode;
+    m_buffer.clear();
+    m_owed.pop_front();
+    m_sheetTimer.stop();
+    Deliver(mode, reply, true, true);
+    Process();
 }
 
-void TReaderLink::WaitTimeout()
+void TReaderLink::SheetTimeout()
 {
-    if (m_awaits != Awaits::ConnectCheck && m_awaits != Awaits::TmCount)
+    const auto sheet = std::find_if(m_owed.begin(), m_owed.end(), [](const Owed &o) { return o.kind == Awaits::Sheet; });
+    if (sheet == m_owed.end())
         return;
-    m_awaits = Awaits::Nothing;
+    m_owed.erase(m_owed.begin(), sheet + 1);
+    m_buffer.clear();
+    m_shortReplyTimer.stop();
+    emit SheetNotAnswered();
     SendHeldBackLater();
 }
 
@@ -200,18 +384,28 @@ void TReaderLink::SendHeldBackLater()
         QMetaObject::invokeMethod(this, &TReaderLink::SendHeldBack, Qt::QueuedConnection);
 }
 
+void TReaderLink::Deliver(int mode, const QByteArray &reply, bool paired, bool sheet)
+{
+    if (sheet) {
+        const auto restore = qScopeGuard([this, handling = m_handlingSheet] { m_handlingSheet = handling; });
+        m_handlingSheet = m_handlingSheet || paired;
+        emit ReplyComplete(mode, reply, paired);
+    } else {
+        emit ReplyComplete(mode, reply, true);
+    }
+    SendHeldBackLater();
+}
+
+// A complete reply that no command is owed: handled in the mode in force.
 void TReaderLink::Complete()
 {
     m_shortReplyTimer.stop();
-    m_waitTimer.stop();
-    const bool sheetAwaited = m_awaits == Awaits::Sheet;
-    m_awaits = Awaits::Nothing;
     const int mode = m_mode;
     const QByteArray reply = m_buffer;
     switch (mode) {
     case rmConnectCheck:
     case rmTmCount:
-    case rmSingleSheet: // taken out: nothing empties it under the walk, nothing reads it twice
+    case rmSingleSheet:
     case rmBatch:
         m_buffer.clear();
         break;
@@ -224,12 +418,5 @@ void TReaderLink::Complete()
     default:
         break;
     }
-    if (mode == rmSingleSheet || mode == rmBatch) {
-        const auto restore = qScopeGuard([this, handling = m_handlingSheet] { m_handlingSheet = handling; });
-        m_handlingSheet = m_handlingSheet || sheetAwaited;
-        emit ReplyComplete(mode, reply, sheetAwaited);
-    } else {
-        emit ReplyComplete(mode, reply, true);
-    }
-    SendHeldBackLater();
+    Deliver(mode, reply, false, mode == rmSingleSheet || mode == rmBatch);
 }

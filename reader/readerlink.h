@@ -6,6 +6,7 @@
 #include "commportdriver.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -28,9 +29,11 @@ enum TReplyMode {
 class TReaderLink : public QObject {
     Q_OBJECT
 public:
-    // The reply a command is answered with when the next command has to wait
-    // for it. Console text and acknowledgements are waited for by nobody.
-    enum class Awaits { Nothing, ConnectCheck, TmCount, Sheet };
+    // The reply a command is owed; the commands after it wait for that reply
+    // (up to a limit of its kind). Console text is owed to nobody. A command
+    // that puts calibration, cleaning or wait time in force is owed an
+    // Acknowledgement whatever it says here.
+    enum class Awaits { Nothing, ConnectCheck, TmCount, Sheet, Acknowledgement };
 
     struct Command {
         QByteArray bytes;             // empty: only the mode is put in force
@@ -58,6 +61,9 @@ public:
     static constexpr int MaxReceiveBuffer = 1 << 20;
     // Silence after a sheet reply that ended too early, before it is handed on.
     static constexpr int ShortReplyWaitMs = 2000;
+    // A reply owed to a command whose wait ended is still taken as its own
+    // when it comes: text of at most this many bytes, up to its CR.
+    static constexpr int MaxLateReply = 16;
 
     explicit TReaderLink(QObject *parent = nullptr);
     ~TReaderLink() override;
@@ -72,7 +78,8 @@ public:
     void Close();
 
     // Sends the command now when no reply is awaited, else right after the
-    // awaited reply (and the commands held back before it) went through.
+    // awaited replies came (or their waits ended) and the commands held back
+    // before it went out.
     void Send(Command command);
     // One command byte; false, and ByteNotSent, when it could not be sent.
     bool SendByte(quint8 b);
@@ -100,9 +107,16 @@ public:
     // The length of a sheet reply of those rows, CR included; 0 when unknown.
     int ExpectedSheetLength() const;
 
-    // How long the connection check and the timing-mark echo are awaited
-    // before the commands held back behind them go out all the same.
+    // How long the connection check, the timing-mark echo and the wait-time
+    // acknowledgement are awaited before the commands held back behind them
+    // go out all the same.
     int ReplyWaitMs = 2000;
+    // The same for calibration and paper-path cleaning, which move paper
+    // and take seconds on a reader.
+    int MaintenanceWaitMs = 10000;
+    // How long an awaited sheet may stay without a byte of its reply before
+    // it is given up (SheetNotAnswered).
+    int SheetWaitMs = 15000;
 
     // Takes one chunk of the serial component (the receive handler calls it).
     void Receive(const QByteArray &chunk);
@@ -118,25 +132,43 @@ signals:
     // The device failed or vanished and the port was closed; sheetDropped:
     // a sheet was awaited.
     void Lost(bool sheetDropped);
+    // No byte of the awaited sheet came for SheetWaitMs: that sheet is no
+    // longer awaited, a late reply to it is set aside.
+    void SheetNotAnswered();
 
 private:
+    // A command sent whose reply has not come yet.
+    struct Owed {
+        Awaits kind = Awaits::Nothing;
+        int mode = -1;
+        qint64 until = -1; // the commands after it wait until then; -1: until its reply
+    };
+
     void SendHeldBack();
     void SendHeldBackLater();
     void Transmit(Command &command);
-    bool SheetReplyComplete() const;
+    Awaits OwedKind(const Command &command) const;
+    bool Live(const Owed &owed) const;
+    bool Blocked() const;
+    void ArmWaitTimer();
+    void Process();
+    bool TakeSheet();
+    void Deliver(int mode, const QByteArray &reply, bool paired, bool sheet);
     void Complete();
     void Drop();
-    void WaitTimeout();
     void ShortReplyTimeout();
+    void SheetTimeout();
 
     TCommPortDriver *m_driver = nullptr;
     QByteArray m_buffer;
     int m_mode = rmConsole;
-    Awaits m_awaits = Awaits::Nothing;
+    std::deque<Owed> m_owed;
     std::deque<Command> m_heldBack;
     bool m_sending = false;
     bool m_handlingSheet = false;
     int m_readerTmCount = -1;
+    QElapsedTimer m_clock;
     QTimer m_waitTimer;
     QTimer m_shortReplyTimer;
+    QTimer m_sheetTimer;
 };

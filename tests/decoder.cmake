@@ -1,1 +1,1 @@
-omr_add_test(tst_sheetdecoder tst_sheetdecoder.cpp)
+omr_add_core_test(tst_sheetdecoder tst_sheetdecoder.cpp)

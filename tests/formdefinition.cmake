@@ -1,1 +1,1 @@
-omr_add_test(tst_formdefinition tst_formdefinition.cpp)
+omr_add_core_test(tst_formdefinition tst_formdefinition.cpp)

@@ -6,7 +6,7 @@ foreach(omr_corpus_name formdefinition sheetdecoder definitiontext designinput)
   if(omr_corpus_name MATCHES "^(definitiontext|designinput)$")
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrdesigner)
   else()
-    target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrreader)
+    target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrcore)
   endif()
   add_test(NAME fuzzcorpus_${omr_corpus_name}
     COMMAND fuzzcorpus_${omr_corpus_name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${omr_corpus_name})

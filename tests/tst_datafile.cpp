@@ -89,6 +89,7 @@ private slots:
     void appendLineCounts();
     void appendNothingToAsk();
     void loadAndSaveAgain();
+    void everyHighByteKept();
     void browse_data();
     void browse();
     void browseCancelled();
@@ -449,6 +450,43 @@ void TstDataFile::loadAndSaveAgain()
     QCOMPARE(fx.texts(), (QStringList{ kAppend, replaceText("veri") }));
     QCOMPARE(fx.readFile("Data/veri.txt"), twelveLines());
     QCOMPARE(w->Sayac->value(), 0);
+}
+
+// Every byte 80 to FF of the code page comes back as it was, through
+// appending, a line edited by hand and saving: a no-break space (A0) stays A0.
+void TstDataFile::everyHighByteKept()
+{
+    OmrFixture fx;
+    QByteArray file;
+    for (int row = 0; row < 8; ++row) {
+        for (int b = 0x80 + 16 * row; b < 0x90 + 16 * row; ++b)
+            file += char(b);
+        file += "\r\n";
+    }
+    fx.writeFile("Data/veri.txt", file);
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    activate(w);
+    w->DosyaAd->setText("veri");
+    fx.answer(Dlg::Yes);
+    w->DosyaAdButtonClick();
+    QCOMPARE(w->Sayac->value(), 8);
+
+    // The operator adds a letter at the end of the last line.
+    w->Memo3->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Memo3));
+    w->Memo3->moveCursor(QTextCursor::End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+
+    fx.answer(Dlg::Yes);
+    w->SpeedButton1Click();
+    QCOMPARE(fx.texts(), (QStringList{ kAppend, replaceText("veri") }));
+    QByteArray expected = file;
+    expected.insert(expected.size() - 2, 'x');
+    const QByteArray saved = fx.readFile("Data/veri.txt");
+    QCOMPARE(saved.size(), expected.size());
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        QVERIFY2(saved.at(i) == expected.at(i), qPrintable(QStringLiteral("byte %1: %2").arg(i).arg(quint8(saved.at(i)), 2, 16)));
 }
 
 void TstDataFile::browse_data()

@@ -28,6 +28,8 @@ private slots:
     void parse();
     void parseFailure_data();
     void parseFailure();
+    void parseUpToFailure_data();
+    void parseUpToFailure();
 
     void windows1254File();
     void missingFile();
@@ -102,8 +104,8 @@ void TestFormDefinition::header_data()
     QTest::newRow("three fields") << "63=48=3" << 63 << 48 << 3 << "" << "";
     QTest::newRow("four fields") << "63=48=3=D" << 63 << 48 << 3 << "D" << "";
     QTest::newRow("empty form name") << "63=48=3=D=" << 63 << 48 << 3 << "D=" << "";
-    QTest::newRow("side cut to 5") << "63=48=3=SOLDAKI=F" << 63 << 48 << 3 << "SOLDA" << "F";
-    QTest::newRow("side trimmed before the cut") << "63=48=3=   SOLDAKI=F" << 63 << 48 << 3 << "SOLDA" << "F";
+    QTest::newRow("long side kept whole") << "63=48=3=SOLDAKI=F" << 63 << 48 << 3 << "SOLDAKI" << "F";
+    QTest::newRow("long side trimmed") << "63=48=3=   SOLDAKI =F" << 63 << 48 << 3 << "SOLDAKI" << "F";
     QTest::newRow("later fields ignored") << "63=48=3=D=F=extra=more" << 63 << 48 << 3 << "D" << "F";
 }
 
@@ -305,6 +307,41 @@ void TestFormDefinition::parseFailure()
     } catch (const EConvertError &e) {
         QCOMPARE(e.message(), message);
     }
+}
+
+void TestFormDefinition::parseUpToFailure_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("headerFields");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QString>("error");
+
+    const QString line = QStringLiteral("05=14=12=12=H=D=0123456789=X=[NO]\r\n");
+    QTest::newRow("whole") << "63=48=3=D=SINAV\r\n" + line + line << 5 << 2 << "";
+    QTest::newRow("header only") << "63=48=3=D=SINAV\r\n" << 5 << 0 << "";
+    QTest::newRow("first number") << "x=48=3=D=SINAV\r\n" + line << 0 << 0 << "'x' is not a valid integer value";
+    QTest::newRow("second number") << "63=4O=3=D=SINAV\r\n" + line << 1 << 0 << "'4O' is not a valid integer value";
+    QTest::newRow("third number") << "63=48==D=SINAV\r\n" + line << 2 << 0 << "'' is not a valid integer value";
+    QTest::newRow("third field line") << "63=48=3=D=SINAV\r\n" + line + line + "05=14=1x=12=H=D=0=X=[C]\r\n" + line << 5 << 2
+                                      << "'1x' is not a valid integer value";
+}
+
+// What a text gives up to its first failing number; the lines before it are kept.
+void TestFormDefinition::parseUpToFailure()
+{
+    QFETCH(QString, text);
+    QFETCH(int, headerFields);
+    QFETCH(int, fields);
+    QFETCH(QString, error);
+    const Outcome o = ParseUpToFailure(text);
+    QCOMPARE(o.headerFieldsTaken, headerFields);
+    QCOMPARE(o.definition.fields.size(), fields);
+    QCOMPARE(o.error, error);
+    QCOMPARE(o.ok(), error.isEmpty());
+    if (headerFields > 0)
+        QCOMPARE(o.definition.header.TmSay, 63);
+    for (const FieldDefinition &f : o.definition.fields)
+        QCOMPARE(f.AlanAd, QStringLiteral("[NO]"));
 }
 
 void TestFormDefinition::windows1254File()

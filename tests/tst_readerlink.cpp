@@ -60,6 +60,12 @@ private slots:
     void sheetRepliesByLength();
     void closeDropsWhatWaits();
     void lostWhileSheetAwaited();
+    void lateRepliesPaired_data();
+    void lateRepliesPaired();
+    void maintenanceHoldsSheetBack();
+    void sheetCompletion_data();
+    void sheetCompletion();
+    void sheetNotAnswered();
 };
 
 // The check, the rows and a sheet given at once: each goes out after the
@@ -186,6 +192,194 @@ void TstReaderLink::lostWhileSheetAwaited()
     QCOMPARE(lost.at(0).at(0).toBool(), true);
     QVERIFY(!b.link.Connected());
     QVERIFY(!b.link.Busy());
+}
+
+void TstReaderLink::lateRepliesPaired_data()
+{
+    QTest::addColumn<QByteArray>("first"); // the command whose wait ends
+    QTest::addColumn<int>("firstMode");
+    QTest::addColumn<QByteArray>("replies"); // what the reader sends once the sheet request is out
+    QTest::addColumn<QList<int>>("modes");   // modes of the replies handed on
+    QTest::addColumn<QByteArray>("last");    // the last reply handed on
+    const QByteArray sheet = sheetOf(10);
+    const QList<int> both { rmConnectCheck, rmBatch };
+    QTest::newRow("late check, then the sheet, one chunk") << QByteArray(kCheck) << int(rmConnectCheck) << "B1\r" + sheet << both << sheet;
+    QTest::newRow("late check with CR LF, then the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << "B1\r\n" + sheet << both << sheet;
+    QTest::newRow("late check, then an error") << QByteArray(kCheck) << int(rmConnectCheck) << QByteArray("B0\rH1\r") << both << QByteArray("H1\r");
+    QTest::newRow("check never answered, the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << sheet << QList<int>{ rmBatch } << sheet;
+    QByteArray crEarly = sheet;
+    crEarly[5] = '\r';
+    QTest::newRow("check never answered, a CR early in the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << crEarly << QList<int>{ rmBatch } << crEarly;
+    QTest::newRow("check never answered, an error") << QByteArray(kCheck) << int(rmConnectCheck) << QByteArray("H1\r") << QList<int>{ rmBatch } << QByteArray("H1\r");
+    QTest::newRow("late echo, then the sheet") << QByteArray("4F02010A00") << int(rmTmCount) << " 11\r" + sheet << QList<int>{ rmTmCount, rmBatch } << sheet;
+    QTest::newRow("late cleaning, then the sheet") << QByteArray("4F04010600") << int(rmPathCleaning) << "B1\r" + sheet << QList<int>{ rmPathCleaning, rmBatch } << sheet;
+}
+
+// A reply that comes after its wait ended goes to its own command, in the
+// order the commands went out; the sheet after it is handed on whole.
+void TstReaderLink::lateRepliesPaired()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(int, firstMode);
+    QFETCH(QByteArray, replies);
+    QFETCH(QList<int>, modes);
+    QFETCH(QByteArray, last);
+    Bench b;
+    QVERIFY(b.open());
+    b.sim.SetSilent(true);
+    b.link.ReplyWaitMs = 200;
+    b.link.MaintenanceWaitMs = 200;
+    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
+    b.sim.SendRaw(" 11\r");
+    QTRY_COMPARE(b.replies.size(), 1);
+    b.replies.clear();
+    b.sim.ClearReceived();
+
+    const Awaits awaits = firstMode == rmConnectCheck ? Awaits::ConnectCheck
+        : firstMode == rmTmCount                      ? Awaits::TmCount
+                                                      : Awaits::Nothing;
+    b.link.Send(command(first.constData(), firstMode, awaits));
+    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    QTest::qWait(100);
+    QCOMPARE(b.sim.SheetRequests(), 0);
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    QCOMPARE(b.link.ReplyMode(), int(rmBatch));
+    b.sim.SendRaw(replies);
+    QTRY_COMPARE(b.replies.size(), modes.size());
+    QTest::qWait(100);
+    QList<int> got;
+    for (const QList<QVariant> &r : std::as_const(b.replies)) {
+        got << r.at(0).toInt();
+        QVERIFY(r.at(2).toBool());
+    }
+    QCOMPARE(got, modes);
+    QCOMPARE(b.replies.constLast().at(1).toByteArray(), last);
+    if (modes.size() == 2 && firstMode != rmTmCount)
+        QCOMPARE(b.replies.constFirst().at(1).toByteArray().left(2), replies.left(2));
+    QVERIFY(!b.link.SheetAwaited());
+    QVERIFY(b.link.ReceiveBuffer().isEmpty());
+}
+
+// Calibration and cleaning hold a sheet request back longer than a check:
+// until their reply, or their own limit.
+void TstReaderLink::maintenanceHoldsSheetBack()
+{
+    Bench b;
+    QVERIFY(b.open());
+    b.sim.SetSilent(true);
+    b.link.ReplyWaitMs = 100;
+    b.link.MaintenanceWaitMs = 5000;
+    b.link.Send(Command::Request(QByteArray::fromHex("4F010105"), rmCalibration));
+    b.link.Send(command(kRead, rmSingleSheet, Awaits::Sheet));
+    QVERIFY(b.link.Busy());
+    QTest::qWait(400);
+    QCOMPARE(b.sim.Received(), QByteArray::fromHex("4F010105"));
+    b.sim.SendRaw("B1\r");
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    QCOMPARE(b.modes(), (QList<QPair<int, bool>>{ { rmCalibration, true } }));
+    b.sim.SendRaw(sheetOf(10, 'x').left(20));
+    QTest::qWait(50);
+    QCOMPARE(b.replies.size(), 1);
+
+    // Its limit ended: the sheet goes out, and the late reply is still the cleaning's.
+    b.link.Close();
+    QVERIFY(b.link.Open());
+    b.replies.clear();
+    b.link.MaintenanceWaitMs = 300;
+    b.sim.ClearReceived();
+    b.link.Send(Command::Request(QByteArray::fromHex("4F04010600"), rmPathCleaning));
+    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    QTest::qWait(150);
+    QCOMPARE(b.sim.SheetRequests(), 1);
+    QTRY_COMPARE(b.sim.SheetRequests(), 2);
+    b.sim.SendRaw("B1\rH1\r");
+    QTRY_COMPARE(b.replies.size(), 2);
+    QCOMPARE(b.modes(), (QList<QPair<int, bool>>{ { rmPathCleaning, true }, { rmBatch, true } }));
+    QCOMPARE(b.replies.at(1).at(1).toByteArray(), QByteArray("H1\r"));
+}
+
+void TstReaderLink::sheetCompletion_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray sheet = sheetOf(10, 'x');
+    QByteArray lead = sheet;
+    for (int r = 0; r < 10; ++r)
+        lead[r * 25] = 'H';
+    QByteArray leadCr = lead;
+    leadCr[2] = '\r';
+    const QByteArray nul(1, '\0');
+    QTest::newRow("CR LF in one chunk") << QList<QByteArray>{ sheet + "\n" } << sheet;
+    QTest::newRow("LF of the reply before") << QList<QByteArray>{ "\n", sheet } << sheet;
+    QTest::newRow("NUL before") << QList<QByteArray>{ nul + sheet } << sheet;
+    QTest::newRow("NUL in a chunk of its own, CR LF") << QList<QByteArray>{ nul, sheet.left(100), sheet.mid(100) + "\n" } << sheet;
+    QTest::newRow("lead bytes H") << QList<QByteArray>{ lead } << lead;
+    QTest::newRow("lead bytes H, a data CR ends the first chunk") << QList<QByteArray>{ leadCr.left(3), leadCr.mid(3) } << leadCr;
+    QTest::newRow("part, then H9") << QList<QByteArray>{ sheet.left(100) + "H9\r" } << QByteArray("H9\r");
+    QTest::newRow("part, then H9 in a chunk of its own") << QList<QByteArray>{ sheet.left(100), "H9\r\n" } << QByteArray("H9\r");
+    QTest::newRow("nearly all, then H9") << QList<QByteArray>{ sheet.left(249) + "H9\r" } << QByteArray("H9\r");
+    QTest::newRow("error with CR LF") << QList<QByteArray>{ "H1\r\n" } << QByteArray("H1\r");
+    QTest::newRow("error after the LF before") << QList<QByteArray>{ "\n", "H5\r" } << QByteArray("H5\r");
+}
+
+// A sheet reply is complete at the told length; bytes no reply starts with
+// before it and the LF after it are dropped and cost the next sheet nothing.
+void TstReaderLink::sheetCompletion()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QByteArray, reply);
+    Bench b;
+    QVERIFY(b.open());
+    b.sim.SetSilent(true);
+    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
+    b.sim.SendRaw(" 11\r");
+    QTRY_COMPARE(b.replies.size(), 1);
+    b.replies.clear();
+
+    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    for (const QByteArray &c : chunks)
+        b.link.Receive(c);
+    QCOMPARE(b.replies.size(), 1);
+    QCOMPARE(b.replies.at(0).at(1).toByteArray(), reply);
+    QVERIFY(b.replies.at(0).at(2).toBool());
+    QVERIFY(b.link.ReceiveBuffer().isEmpty());
+
+    // The next sheet, whatever came around the one before.
+    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    b.link.Receive(chunks.constLast().endsWith('\n') ? QByteArray("\n") : QByteArray());
+    b.link.Receive(sheetOf(10, 'y'));
+    QCOMPARE(b.replies.size(), 2);
+    QCOMPARE(b.replies.at(1).at(1).toByteArray(), sheetOf(10, 'y'));
+}
+
+// An awaited sheet of which no byte comes for the wait is given up; bytes
+// that keep coming keep it awaited. Its late reply is set aside.
+void TstReaderLink::sheetNotAnswered()
+{
+    Bench b;
+    QVERIFY(b.open());
+    QSignalSpy silent(&b.link, &TReaderLink::SheetNotAnswered);
+    b.sim.SetSilent(true);
+    b.link.SheetWaitMs = 400;
+    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
+    b.sim.SendRaw(" 11\r");
+    QTRY_COMPARE(b.replies.size(), 1);
+
+    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    const QByteArray sheet = sheetOf(10);
+    for (int i = 0; i < 4; ++i) {
+        QTest::qWait(250);
+        b.link.Receive(sheet.mid(i * 10, 10));
+    }
+    QVERIFY(silent.isEmpty());
+    QVERIFY(b.link.SheetAwaited());
+    QTRY_COMPARE(silent.size(), 1);
+    QVERIFY(!b.link.SheetAwaited());
+    QVERIFY(!b.link.Busy());
+    QVERIFY(b.link.ReceiveBuffer().isEmpty());
+    b.link.Receive(sheet);
+    QCOMPARE(b.modes().mid(1), (QList<QPair<int, bool>>{ { rmBatch, false } }));
+    QCOMPARE(silent.size(), 1);
 }
 
 QTEST_MAIN(TstReaderLink)

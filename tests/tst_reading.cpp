@@ -3,6 +3,8 @@
 // broken, in pieces or unasked.
 #include "ansi.h"
 #include "omrfixture.h"
+#include "protocol.h"
+#include "settingsdlg.h"
 
 #include <QTimer>
 
@@ -35,8 +37,11 @@ const QString kReadingBusy = QStringLiteral("Okunmakta olan bir form var; bu iş
 const QString kLinkLost = QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
                                          "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
                                          "okumaya yeniden başlayın.");
+const QString kSheetUnderWay = QStringLiteral("Okunmakta olan bir form var; şimdi devam edilirse bu formun bilgileri "
+                                              "kaybolur ve form yeniden okutulmalıdır.\r\n");
+const QString kUnsaved = QStringLiteral("Dosya Kaydedilmemiş .\r\nKayıt Etmek İstermisiniz.?");
 // The timing-mark count of kDefinition, 10 rows.
-const QByteArray kTellRows = QByteArray::fromHex("4F02010A00");
+const QByteArray kTellRows = Protocol::TellTmCount(10);
 
 FormDefinition::Definition parse(const QByteArray &file) { return FormDefinition::Parse(Ansi::decode(file)); }
 
@@ -91,8 +96,21 @@ QByteArray reads(int n)
 {
     QByteArray b;
     for (int i = 0; i < n; ++i)
-        b += TOmrOkuFrm::cmdReadSheet;
+        b += Protocol::cmdReadSheet;
     return b;
+}
+
+// Records every request as the fixture does; the one whose text is `question`
+// is answered by `ask`, which may handle messages meanwhile, as the
+// question's own loop does while it is up. Others get OK, else No.
+void answerQuestion(OmrFixture &fx, const QString &question, std::function<int()> ask)
+{
+    Dlg::SetInterceptor([&fx, question, ask](const Dlg::Request &r) {
+        fx.requests << r;
+        Dlg::Answer a;
+        a.button = r.text == question ? ask() : (r.buttons & Dlg::Ok) ? Dlg::Ok : Dlg::No;
+        return a;
+    });
 }
 
 } // namespace
@@ -125,6 +143,9 @@ private slots:
     void readerVanishesDuringBatch();
     void connectCheckNotTakenAsSheet_data();
     void connectCheckNotTakenAsSheet();
+    void sheetUnderWay_data();
+    void sheetUnderWay();
+    void readerVanishesAfterTrayEmpty();
 };
 
 void TstReading::batchUntilTrayEmpty()
@@ -842,7 +863,7 @@ void TstReading::readerVanishesDuringBatch()
     QTRY_COMPARE(w->replyMode(), int(rmIdle));
     QCOMPARE(lines(w), (QStringList{ "111AB   ABCDE", "222AB   ABCDE", "444AB   ABCDE" }));
     QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
-    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(2));
+    QCOMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + kTellRows + reads(2));
 }
 
 void TstReading::connectCheckNotTakenAsSheet_data()
@@ -877,13 +898,124 @@ void TstReading::connectCheckNotTakenAsSheet()
     if (batch) {
         QTRY_COMPARE(w->replyMode(), int(rmIdle));
         QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
-        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(2));
+        QCOMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + kTellRows + reads(2));
     } else {
         fx.settle(200);
         QVERIFY(fx.requests.isEmpty());
-        QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + kTellRows + reads(1));
+        QCOMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + kTellRows + reads(1));
     }
     QCOMPARE(lines(w).size(), 1);
+}
+
+void TstReading::sheetUnderWay_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("meanwhile"); // the awaited sheet arrives while the question is up
+    QTest::newRow("Bağlantıyı Kapat, No") << "close" << int(Dlg::No) << true;
+    QTest::newRow("Bağlantıyı Kapat, Yes") << "close" << int(Dlg::Yes) << false;
+    QTest::newRow("Bağlantı Ayarları, Cancel") << "settings" << int(Dlg::Cancel) << true;
+    QTest::newRow("Bağlantı Ayarları, OK") << "settings" << int(Dlg::Ok) << false;
+    QTest::newRow("ÇIKIŞ, No") << "exit" << int(Dlg::No) << true;
+    QTest::newRow("ÇIKIŞ, Yes") << "exit" << int(Dlg::Yes) << true;
+}
+
+// Closing the link while a sheet is awaited asks first, naming the sheet
+// that would be lost. No goes on waiting, and a sheet that comes while the
+// question is up is kept; leaving with Yes still offers to save it.
+void TstReading::sheetUnderWay()
+{
+    QFETCH(QString, command);
+    QFETCH(int, button);
+    QFETCH(bool, meanwhile);
+    QApplication::setQuitOnLastWindowClosed(false);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    startBatchHeldBack(fx);
+
+    const QString question = kSheetUnderWay
+        + (command == u"close"      ? QStringLiteral("Bağlantı kapatılsın mı?")
+               : command == u"exit" ? QStringLiteral("Programdan Çıkmak İstiyor musunuz? ")
+                                    : QStringLiteral("Bağlantı varken ayarlara müdahale edilemez.\r\n"
+                                                     "Bağlantıyı kesip devam etmek istermisiniz ?"));
+    bool keptMeanwhile = false;
+    answerQuestion(fx, question, [&] {
+        if (meanwhile) {
+            fx.sim.SendRaw(sheet("123", "ABCD", "E"));
+            // The batch reads it and asks for the next sheet, which the reader keeps back.
+            keptMeanwhile = QTest::qWaitFor([&] { return lines(w).size() == 1 && fx.sim.SheetRequests() == 2; }, 5000);
+        }
+        return button;
+    });
+    bool settingsShown = false;
+    if (command == u"close")
+        w->BaglantyKapat1->trigger();
+    else if (command == u"exit")
+        w->SpeedButton3->click();
+    else
+        settingsShown = RunWithModal<TSettingsForm>([&] { w->BalantAyarlar1->trigger(); });
+    QCOMPARE(fx.texts().value(0), question);
+    QCOMPARE(fx.requests.at(0).buttons, int(command == u"settings" ? Dlg::Ok | Dlg::Cancel : Dlg::Yes | Dlg::No));
+    QCOMPARE(keptMeanwhile, meanwhile);
+    const QStringList before = meanwhile ? QStringList{ "123AB   ABCDE" } : QStringList();
+    QCOMPARE(lines(w), before);
+
+    const bool agreed = button == Dlg::Yes || button == Dlg::Ok;
+    if (!agreed) {
+        // Waiting goes on: the next sheet is read, then the tray is empty.
+        QCOMPARE(fx.texts().size(), 1);
+        QVERIFY(w->driver()->Connected());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+        fx.sim.SetSilent(false);
+        fx.sim.SendRaw(sheet("456", "ABCD", "E"));
+        QTRY_COMPARE(w->replyMode(), int(rmIdle));
+        QCOMPARE(lines(w), (QStringList{ "123AB   ABCDE", "456AB   ABCDE" }));
+        QCOMPARE(fx.texts(), (QStringList{ question, kTrayEmpty }));
+        return;
+    }
+    QVERIFY(!w->driver()->Connected());
+    QVERIFY(!w->sheetOutstanding());
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    if (command == u"exit") {
+        QCOMPARE(fx.texts(), (QStringList{ question, kUnsaved }));
+        QVERIFY(!w->isVisible());
+    } else {
+        QCOMPARE(fx.texts(), QStringList{ question });
+        QCOMPARE(settingsShown, command == u"settings");
+    }
+    fx.settle(200);
+    QCOMPARE(fx.texts().size(), command == u"exit" ? 2 : 1);
+}
+
+// The reader goes away while "Tepside Kağıt Yok" is up: the batch has ended
+// already, so no message says that a reading was stopped.
+void TstReading::readerVanishesAfterTrayEmpty()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    bool lostMeanwhile = false;
+    answerQuestion(fx, kTrayEmpty, [&] {
+        fx.sim.Vanish();
+        lostMeanwhile = QTest::qWaitFor([&] { return !w->driver()->Connected(); }, 5000);
+        fx.settle(100);
+        return int(Dlg::Ok);
+    });
+    fx.sim.QueueSheet(sheet("123", "ABCD", "E"));
+    w->OKUMAClick();
+    QTRY_VERIFY(lostMeanwhile);
+    fx.settle(200);
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), QStringList{ "123AB   ABCDE" });
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
 }
 
 QTEST_MAIN(TstReading)

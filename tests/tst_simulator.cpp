@@ -135,6 +135,10 @@ private slots:
     void largeReplyToSlowReader();
     void silent();
     void sendRaw();
+    void delayPerCommand();
+    void lineEnds();
+    void sheetFaults_data();
+    void sheetFaults();
     void vanishCutsReplyAndRemovesDevice();
     void vanishNow();
     void reopenKeepsLine();
@@ -417,6 +421,76 @@ void TestSimulator::sendRaw()
     QVERIFY(sim->Received().isEmpty());
 }
 
+// A late reply holds back the replies of the commands sent after it.
+void TestSimulator::delayPerCommand()
+{
+    sim->SetCommandDelay(Hex("4F040106"), 400);
+    QElapsedTimer t;
+    t.start();
+    client.Send(Hex("4F04010600") + Hex("4F010101"));
+    const QList<QByteArray> pieces = client.ReadPieces(3000, 100);
+    QCOMPARE(pieces.join(), QByteArray("B1\rB1\r"));
+    QVERIFY2(t.elapsed() >= 400, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(client.Ask(Hex("4F010101")), QByteArray("B1\r"));
+    sim->SetCommandDelay(Hex("4F040106"), -1);
+    t.restart();
+    QCOMPARE(client.Ask(Hex("4F04010600")), QByteArray("B1\r"));
+    QVERIFY(t.elapsed() < 400);
+}
+
+// CR LF: in the reply's own piece, or the LF as a piece of its own.
+void TestSimulator::lineEnds()
+{
+    sim->SetLineEnd(ReaderSimulator::LineEnd::CrLf);
+    QCOMPARE(client.ReadPieces(0).size(), 0);
+    client.Send(Hex("4F010101"));
+    QList<QByteArray> pieces = client.ReadPieces(3000, 150);
+    QCOMPARE(pieces, QList<QByteArray>{ "B1\r\n" });
+
+    sim->SetLineEnd(ReaderSimulator::LineEnd::CrThenLf);
+    client.Send(Hex("4F010101"));
+    pieces = client.ReadPieces(3000, 150);
+    QCOMPARE(pieces, (QList<QByteArray>{ "B1\r", "\n" }));
+}
+
+void TestSimulator::sheetFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("reply"); // what the reader sends for the queued sheet
+    const QByteArray sheet(10 * 25, '\x11');
+    QByteArray lead = sheet;
+    for (int r = 0; r < 10; ++r)
+        lead[r * 25] = 'H';
+    QTest::newRow("NUL before") << "prefix" << QByteArray(1, '\0') + sheet + '\r';
+    QTest::newRow("lead byte H") << "lead" << lead + '\r';
+    QTest::newRow("part then H9") << "error" << sheet.left(100) + "H9\r";
+    QTest::newRow("no reply") << "none" << QByteArray();
+}
+
+// Faults of a sheet reply; the request after it is answered as usual.
+void TestSimulator::sheetFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, reply);
+    QCOMPARE(client.Ask(Hex("4F02010A00")), QByteArray(" 11\r"));
+    const QByteArray sheet = QByteArray(10 * 25, '\x11') + '\r';
+    if (fault == u"prefix")
+        sim->SetSheetPrefix(QByteArray(1, '\0'));
+    if (fault == u"lead")
+        sim->SetRowLeadByte('H');
+    if (fault == u"error")
+        sim->QueueSheetThenError(sheet, 100, '9');
+    else if (fault == u"none")
+        sim->QueueNoReply();
+    else
+        sim->QueueSheetAsTold(sheet);
+    client.Send(Hex("4F01010200"));
+    QCOMPARE(client.ReadReply(fault == u"none" ? 500 : 3000), reply);
+    QCOMPARE(sim->SheetRequests(), 1);
+    QCOMPARE(sim->PendingSheets(), 0);
+    QCOMPARE(client.Ask(Hex("4F01010200")), (fault == u"prefix" ? QByteArray(1, '\0') : QByteArray()) + "H1\r");
+}
+
 void TestSimulator::vanishCutsReplyAndRemovesDevice()
 {
     const QString path = sim->SlavePath();
@@ -424,7 +498,7 @@ void TestSimulator::vanishCutsReplyAndRemovesDevice()
     sim->VanishAfter(3);
     client.Send(Hex("4F01010200"));
     const QList<QByteArray> pieces = client.ReadPieces(5000);
-    QCOMPARE(pieces.join(), QByteArray(3, '\0'));
+    QCOMPARE(pieces.join(), BuildSheetMarks(10, {}).left(3));
     QVERIFY(client.hangUp);
     QVERIFY(client.lastError == 0 || client.lastError == EIO);
     QTRY_VERIFY_WITH_TIMEOUT(sim->Vanished(), 3000);
@@ -636,7 +710,7 @@ void TestSimulator::nibbleMath()
     QCOMPARE(LevelAt(sheet, row, column), levelRead);
     for (int i = 0; i < sheet.size() - 1; ++i)
         if (i != byteIndex)
-            QVERIFY2(sheet.at(i) == '\0', QByteArray::number(i).constData());
+            QVERIFY2(sheet.at(i) == (i % 25 ? '\0' : SheetBuilder::LeadByte), QByteArray::number(i).constData());
 }
 
 void TestSimulator::builderMarksFields()
@@ -678,8 +752,10 @@ void TestSimulator::builderRowCount()
     // Rows the sheet does not have are left out.
     const QByteArray few = BuildSheet(def, { { 0, "9" } }, 15, 5);
     QCOMPARE(few.size(), 126);
-    QCOMPARE(few.count('\0'), 125);
-    QCOMPARE(BuildSheetMarks(2, { { 3, 1, 5 }, { 1, 49, 5 }, { 1, 0, 5 }, { 0, 2, 5 } }), QByteArray(50, '\0') + '\r');
+    QCOMPARE(few.count('\0'), 120);
+    QCOMPARE(few.count(SheetBuilder::LeadByte), 5);
+    const QByteArray row = SheetBuilder::LeadByte + QByteArray(24, '\0');
+    QCOMPARE(BuildSheetMarks(2, { { 3, 1, 5 }, { 1, 49, 5 }, { 1, 0, 5 }, { 0, 2, 5 } }), row + row + '\r');
 }
 
 void TestSimulator::omrsimExecutable()

@@ -1,4 +1,5 @@
 #include "readersimulator.h"
+#include "sheetbuilder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -210,6 +211,23 @@ void ReaderSimulator::QueueSheetAsTold(const QByteArray &sheet)
     m_queue.push_back({ sheet, true });
 }
 
+void ReaderSimulator::QueueSheetThenError(const QByteArray &sheet, int bytes, char code)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Queued q { sheet, true };
+    q.cutAfter = std::max(0, bytes);
+    q.errorCode = code;
+    m_queue.push_back(q);
+}
+
+void ReaderSimulator::QueueNoReply()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Queued q;
+    q.noReply = true;
+    m_queue.push_back(q);
+}
+
 int ReaderSimulator::PendingSheets() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -309,6 +327,40 @@ void ReaderSimulator::SetReplyDelay(int ms)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_replyDelay = std::max(0, ms);
+}
+
+void ReaderSimulator::SetCommandDelay(const QByteArray &commandStart, int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commandDelays.removeIf([&](const QPair<QByteArray, int> &d) { return d.first == commandStart; });
+    if (ms >= 0 && !commandStart.isEmpty())
+        m_commandDelays.append({ commandStart, ms });
+}
+
+void ReaderSimulator::SetLineEnd(LineEnd end)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lineEnd = end;
+}
+
+void ReaderSimulator::SetSheetPrefix(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sheetPrefix = bytes;
+}
+
+void ReaderSimulator::SetRowLeadByte(int byte)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rowLeadByte = byte < 0 ? -1 : byte & 0xFF;
+}
+
+int ReaderSimulator::DelayFor(const QByteArray &cmd) const
+{
+    for (const auto &d : m_commandDelays)
+        if (cmd.startsWith(d.first))
+            return d.second;
+    return m_replyDelay;
 }
 
 ReaderSimulator::LineSettings ReaderSimulator::CurrentLineSettings() const
@@ -514,61 +566,76 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
 {
     const int g = quint8(cmd[1]), s = quint8(cmd[2]), x = quint8(cmd[3]);
     const QByteArray v = QByteArray::number(x);
+    const int delay = DelayFor(cmd);
     if (g == 1 && s == 1) {
         switch (x) {
-        case 1: Reply("B1\r"); return;
-        case 2:
+        case 1: Reply("B1\r", delay); return;
+        case 2: {
             ++m_sheetRequests;
             if (m_silent)
                 return;
-            if (m_queue.empty()) {
-                Reply("H1\r");
-            } else {
+            QByteArray reply = "H1\r";
+            if (!m_queue.empty()) {
                 Queued q = m_queue.front();
                 m_queue.pop_front();
+                if (q.noReply)
+                    return;
+                reply = q.reply;
                 if (q.asTold) {
                     constexpr int rowBytes = 25;
                     const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
-                    QByteArray body = q.reply.endsWith('\r') ? q.reply.chopped(1) : q.reply;
+                    QByteArray body = reply.endsWith('\r') ? reply.chopped(1) : reply;
                     body = body.left(qsizetype(rows) * rowBytes);
-                    body.append(QByteArray(qsizetype(rows) * rowBytes - body.size(), '\0'));
-                    q.reply = body + '\r';
+                    const qsizetype built = body.size();
+                    body.append(QByteArray(qsizetype(rows) * rowBytes - built, '\0'));
+                    for (qsizetype at = 0; at < body.size(); at += rowBytes)
+                        if (m_rowLeadByte >= 0 || at >= built)
+                            body[at] = m_rowLeadByte >= 0 ? char(m_rowLeadByte) : SheetBuilder::LeadByte;
+                    reply = body + '\r';
+                    if (q.cutAfter >= 0)
+                        reply = reply.left(q.cutAfter) + 'H' + q.errorCode + '\r';
                 }
-                Reply(q.reply);
             }
+            Reply(m_sheetPrefix + reply, delay);
             return;
-        case 4: Reply(EyeText()); return;
-        case 5: Reply("B1\r"); return;
+        }
+        case 4: Reply(EyeText(), delay); return;
+        case 5: Reply("B1\r", delay); return;
         }
     } else if (g == 2) {
         switch (s) {
         case 1:
             m_rowCount = x;
-            Reply(" " + QByteArray::number(x + 1) + '\r');
+            Reply(" " + QByteArray::number(x + 1) + '\r', delay);
             return;
-        case 4: Reply("TEPSI=" + v + '\r'); return;
-        case 5: Reply("CIKIS=" + v + '\r'); return;
-        case 6: Reply("CIFT=" + v + '\r'); return;
-        case 8: Reply("B1\r"); return;
-        case 9: Reply("CIFTFARK=" + v + '\r'); return;
+        case 4: Reply("TEPSI=" + v + '\r', delay); return;
+        case 5: Reply("CIKIS=" + v + '\r', delay); return;
+        case 6: Reply("CIFT=" + v + '\r', delay); return;
+        case 8: Reply("B1\r", delay); return;
+        case 9: Reply("CIFTFARK=" + v + '\r', delay); return;
         }
     } else if (g == 4 && s == 1) {
         switch (x) {
-        case 1: Reply("SELENOID OK\r"); return;
-        case 2: Reply("MOTOR OK\r"); return;
-        case 3: Reply("GOZLER ACIK\r"); return;
-        case 4: Reply(SensorText()); return;
-        case 6: Reply("B1\r"); return;
+        case 1: Reply("SELENOID OK\r", delay); return;
+        case 2: Reply("MOTOR OK\r", delay); return;
+        case 3: Reply("GOZLER ACIK\r", delay); return;
+        case 4: Reply(SensorText(), delay); return;
+        case 6: Reply("B1\r", delay); return;
         }
     }
-    Reply("?\r");
+    Reply("?\r", delay);
 }
 
-void ReaderSimulator::Reply(const QByteArray &reply)
+void ReaderSimulator::Reply(const QByteArray &reply, int delayMs)
 {
     if (m_silent || m_vanished)
         return;
     QByteArray data = reply;
+    const bool lfPiece = m_lineEnd == LineEnd::CrThenLf && data.endsWith('\r');
+    if (m_lineEnd == LineEnd::CrLf && data.endsWith('\r'))
+        data += '\n';
+    if (delayMs < 0)
+        delayMs = m_replyDelay;
     bool vanish = false;
     if (m_vanishAfter >= 0) {
         data = data.left(m_vanishAfter);
@@ -581,7 +648,7 @@ void ReaderSimulator::Reply(const QByteArray &reply)
         Piece p;
         p.data = data.mid(at, chunk);
         if (at == 0)
-            p.notBefore = now + m_replyDelay;
+            p.notBefore = now + delayMs;
         if (m_chunkSize > 0) {
             // In pieces, each waits until the one before it was read, also
             // the first behind an earlier reply.
@@ -590,9 +657,17 @@ void ReaderSimulator::Reply(const QByteArray &reply)
         }
         m_out.push_back(p);
     }
+    if (lfPiece && !vanish) {
+        // Reaches the reading side once the reply before it was taken off the line.
+        Piece p;
+        p.data = "\n";
+        p.gapMs = MinPieceGapMs;
+        p.waitDrain = true;
+        m_out.push_back(p);
+    }
     if (vanish) {
         Piece p;
-        p.notBefore = data.isEmpty() ? now + m_replyDelay : 0;
+        p.notBefore = data.isEmpty() ? now + delayMs : 0;
         p.gapMs = VanishGapMs;
         p.waitDrain = true;
         p.vanish = true;

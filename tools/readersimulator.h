@@ -24,7 +24,9 @@
 //                                      values right-aligned in characters 13-22
 //   4F 04 01 06  paper-path cleaning   "B1"
 //   anything else                      "?"
-// Every reply waits the reply delay (5 ms unless set) after its command.
+// Every reply waits the reply delay (5 ms unless set) after its command, or
+// the delay set for that command; replies go out in the order of their
+// commands, as a reader that answers one command after the other.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -80,6 +82,10 @@ public:
     // with unmarked rows, to the row count it was last told, or to
     // DefaultRowCount before it was told any.
     void QueueSheetAsTold(const QByteArray &sheet);
+    // A sheet as told that breaks off: its first bytes, then "H" code CR.
+    void QueueSheetThenError(const QByteArray &sheet, int bytes, char code);
+    // The next read-sheet request is answered with nothing at all.
+    void QueueNoReply();
     static constexpr int DefaultRowCount = 63;
     int PendingSheets() const;
     void ClearQueue();
@@ -108,6 +114,17 @@ public:
     void Vanish();
     bool Vanished() const;
     void SetReplyDelay(int ms);
+    // Replies to the commands that begin with these bytes (4F g s, or the
+    // whole four) wait ms after their command; a negative ms removes it.
+    void SetCommandDelay(const QByteArray &commandStart, int ms);
+    // What follows the CR that ends each reply.
+    enum class LineEnd { Cr, CrLf, CrThenLf }; // CrThenLf: the LF as a piece of its own
+    void SetLineEnd(LineEnd end);
+    // Bytes sent right before every reply to a read-sheet request.
+    void SetSheetPrefix(const QByteArray &bytes);
+    // The lead byte of every row of the sheets queued as told (default
+    // SheetBuilder's, as the sheet was built); -1 leaves them as built.
+    void SetRowLeadByte(int byte);
 
     // Line settings of the terminal as the program left them (zeros once the
     // terminal is closed). Pseudo-terminals of newer Linux kernels keep no
@@ -128,7 +145,8 @@ private:
     void Run();
     void HandleInput(const char *data, int n, QList<QByteArray> &commands);
     void HandleCommand(const QByteArray &cmd);
-    void Reply(const QByteArray &reply);
+    void Reply(const QByteArray &reply, int delayMs);
+    int DelayFor(const QByteArray &cmd) const;
     QByteArray SensorText() const;
     QByteArray EyeText() const;
     void CloseFds();
@@ -155,6 +173,9 @@ private:
     struct Queued {
         QByteArray reply;
         bool asTold = false;
+        int cutAfter = -1; // as told, broken off after this many bytes
+        char errorCode = 0;
+        bool noReply = false;
     };
     std::deque<Queued> m_queue;
     int m_sheetRequests = 0;
@@ -169,4 +190,8 @@ private:
     bool m_silent = false;
     int m_vanishAfter = -1;
     int m_replyDelay = 5;
+    QList<QPair<QByteArray, int>> m_commandDelays;
+    LineEnd m_lineEnd = LineEnd::Cr;
+    QByteArray m_sheetPrefix;
+    int m_rowLeadByte = -1;
 };

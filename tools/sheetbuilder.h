@@ -13,7 +13,9 @@ namespace SheetBuilder {
 
 constexpr int BytesPerRow = 25;
 constexpr int Columns = 48;
-constexpr char LeadByte = 0x00;
+// What the simulated reader puts first in each row; no reply of a reader
+// starts with NUL or LF, so these can be told apart from bytes before a reply.
+constexpr char LeadByte = char(0x80);
 
 struct Mark {
     int row = 0;    // from 1

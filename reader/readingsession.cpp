@@ -1,0 +1,362 @@
+#include "readingsession.h"
+#include "protocol.h"
+#include "replylink.h"
+#include "sheetdecoder.h"
+#include "sheetreading.h"
+#include "strutils.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+using Awaits = TReaderLink::Awaits;
+using Command = TReaderLink::Command;
+
+namespace SheetLine {
+
+Result Decode(const QList<FieldDefinition> &fields, const QByteArray &sheet, int minimumLevel, double differenceValue,
+              const std::function<void()> &pump)
+{
+    Result r;
+    r.cells.reserve(fields.size());
+    for (const FieldDefinition &f : fields) {
+        QString cell;
+        if (!StrUtils::Trim(f.Sabit).isEmpty()) {
+            // Both readings give a constant the field's width.
+            cell = SheetDecoder::PadRight(f.Sabit, f.Width());
+        } else {
+            if (pump)
+                pump();
+            const int minimum = f.MinAlanOkuma > 0 ? f.MinAlanOkuma : minimumLevel;
+            cell = f.IsHorizontal() ? SheetDecoder::DecodeHorizontalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit,
+                                                                          minimum, f.Deger, differenceValue)
+                                    : SheetDecoder::DecodeVerticalField(sheet, f.TmBas, f.TmBit, f.Sutunbas, f.SutunBit,
+                                                                        minimum, f.Deger, differenceValue);
+            if (pump)
+                pump();
+            const QString message = SheetReading::CheckMessage(f.Kontrol, cell);
+            if (!message.isEmpty())
+                r.failure = message;
+        }
+        r.line += cell;
+        r.cells << cell;
+        if (pump)
+            pump();
+    }
+    return r;
+}
+
+} // namespace SheetLine
+
+TReadingSession::TReadingSession(QObject *parent)
+    : QObject(parent)
+    , m_link(new TReaderLink(this))
+{
+    m_link->setObjectName(QStringLiteral("Link"));
+    connect(m_link->Driver(), &TCommPortDriver::ReceiveData, m_link, &TReaderLink::Receive);
+    connect(m_link, &TReaderLink::ReplyComplete, this, &TReadingSession::HandleReply);
+    connect(m_link, &TReaderLink::Lost, this, &TReadingSession::LinkLost);
+    connect(m_link, &TReaderLink::SheetNotAnswered, this, &TReadingSession::ReaderSilent);
+}
+
+TReadingSession::~TReadingSession() { m_link->Close(); }
+
+void TReadingSession::AssignField(int i, const FieldDefinition &field)
+{
+    if (i >= 0 && i < m_fields.size())
+        m_fields[i] = field;
+}
+
+bool TReadingSession::HasText() const
+{
+    return m_lines.size() > 1 || (m_lines.size() == 1 && !m_lines.constFirst().isEmpty());
+}
+
+bool TReadingSession::ReadingSheet() const { return m_link->SheetAwaited() || m_link->HandlingSheet(); }
+
+void TReadingSession::SetState(TReadingState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit StateChanged(state);
+}
+
+void TReadingSession::Show(const QString &caption, const QString &text, TSessionMessage::Icon icon)
+{
+    TSessionMessage m;
+    m.caption = caption;
+    m.text = text;
+    m.icon = icon;
+    emit Message(m);
+}
+
+bool TReadingSession::Connect()
+{
+    if (!m_link->Open()) {
+        Show(QStringLiteral("Hata"),
+             QStringLiteral("Seri Porta bağlatı kurulamıyor.\r\nLütfen, Ayarları kontrol edip tekrar deneyin."),
+             TSessionMessage::Icon::Error);
+        return false;
+    }
+    // A check on its way answers for this one too: never two at once.
+    if (m_link->Expects(Awaits::ConnectCheck))
+        return true;
+    m_link->EmptyBuffer();
+    m_link->Send(Command::Request(Protocol::cmdConnectCheck, rmConnectCheck, Awaits::ConnectCheck));
+    return true;
+}
+
+// The request that follows is held back by the link until the check's reply is in.
+void TReadingSession::EnsureConnected()
+{
+    if (!m_link->Connected())
+        Connect();
+}
+
+void TReadingSession::Disconnect()
+{
+    if (!m_link->Connected())
+        return;
+    const bool reading = ReadingSheet();
+    m_link->Close();
+    emit Lamp(false);
+    // The awaited sheet will not come: the reading ends with what was read.
+    if (reading)
+        EndReading();
+}
+
+void TReadingSession::TellRowCount()
+{
+    m_link->EmptyBuffer();
+    EnsureConnected();
+    if (m_link->Connected())
+        SendTmCount();
+    else
+        emit Lamp(false);
+}
+
+// The reader answers with an echo that the link awaits before the next command.
+void TReadingSession::SendTmCount()
+{
+    const quint8 t = quint8(TmSay & 0xFF);
+    Command c = Command::Request(Protocol::TellTmCount(t), rmTmCount, Awaits::TmCount);
+    c.tmCount = t;
+    m_link->Send(c);
+}
+
+bool TReadingSession::RequestChecks()
+{
+    if (DataFileName.isEmpty()) {
+        Show(QStringLiteral("Uyarı!"),
+             QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
+             TSessionMessage::Icon::Information);
+        return false;
+    }
+    if (!HasDefinition()) {
+        Show(QStringLiteral("Uyarı!"),
+             QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
+                            "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz."),
+             TSessionMessage::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+void TReadingSession::SendSheetRequest(int mode)
+{
+    // A reader not told the rows in this connection (the port could not be
+    // opened when the definition was chosen) is told them first.
+    if (m_link->ReaderTmCount() < 0)
+        SendTmCount();
+    Command c = Command::Request(Protocol::cmdReadSheet, mode, Awaits::Sheet);
+    c.pumpBeforeEachByte = mode == rmBatch;
+    m_link->Send(c);
+}
+
+void TReadingSession::StartSingle()
+{
+    if (m_link->HandlingSheet() && !m_link->SheetAwaited()) {
+        // Asked while a batch sheet is decoded: the batch ends with that
+        // sheet, and the single sheet is asked for right after it.
+        m_stopRequested = true;
+        SetState(TReadingState::Stopping);
+        QTimer::singleShot(0, this, &TReadingSession::StartSingle);
+        return;
+    }
+    // A sheet awaited keeps its reply; it is read as the single sheet.
+    const bool busy = m_link->SheetAwaited();
+    if (!busy)
+        m_link->EmptyBuffer();
+    if (!RequestChecks())
+        return;
+    if (busy) {
+        m_link->SetSheetMode(rmSingleSheet);
+        SetState(TReadingState::SingleSheet);
+        return;
+    }
+    EnsureConnected();
+    if (!m_link->Connected()) {
+        emit Lamp(false);
+        return;
+    }
+    SetState(TReadingState::SingleSheet);
+    SendSheetRequest(rmSingleSheet);
+}
+
+void TReadingSession::StartBatch()
+{
+    const bool busy = ReadingSheet();
+    if (!busy)
+        m_link->EmptyBuffer();
+    if (!RequestChecks())
+        return;
+    if (busy) {
+        // Re-arm the batch; the sheet already asked for comes first.
+        m_link->SetSheetMode(rmBatch);
+        m_stopRequested = false;
+        SetState(TReadingState::Batch);
+        return;
+    }
+    EnsureConnected();
+    if (!m_link->Connected()) {
+        emit Lamp(false);
+        return;
+    }
+    m_stopRequested = false;
+    SetState(TReadingState::Batch);
+    SendSheetRequest(rmBatch);
+}
+
+void TReadingSession::StartOrStop()
+{
+    if (m_state != TReadingState::Batch) {
+        StartBatch();
+        return;
+    }
+    // Nothing is sent; the sheet already asked for is still read and added.
+    m_stopRequested = true;
+    SetState(ReadingSheet() ? TReadingState::Stopping : TReadingState::Idle);
+}
+
+void TReadingSession::EndReading() { SetState(TReadingState::Idle); }
+
+void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaited)
+{
+    emit Lamp(true);
+    switch (mode) {
+    case rmConnectCheck:
+        emit Lamp(ReplyLink::IsAcknowledgement(reply));
+        break;
+    case rmTmCount:
+        emit Lamp(ReplyLink::TmCountMatches(reply, TmSay));
+        break;
+    case rmSingleSheet:
+    case rmBatch:
+        // A sheet nobody asked for is set aside.
+        if (awaited)
+            ReadSheetReply(reply, mode == rmBatch);
+        break;
+    case rmCalibration:
+        if (ReplyLink::IsAcknowledgement(reply))
+            Show(QStringLiteral("Bilgi"),
+                 QStringLiteral("Optik Okuyucu Çift Kagıt Kalibrasyonunu Tamamladı.\r\n"
+                                "Optik Formun Kalınlıgı Hafızaya Kaydetti Okumaya Başlayabilirsiniz."),
+                 TSessionMessage::Icon::None);
+        break;
+    case rmPathCleaning:
+        if (ReplyLink::IsAcknowledgement(reply))
+            Show(QString(), QStringLiteral("İşlem Tamamladı."), TSessionMessage::Icon::None);
+        break;
+    case rmWaitTime:
+        if (ReplyLink::IsAcknowledgement(reply))
+            Show(QString(), ReplyLink::BytesToText(reply) + u'\r' + QStringLiteral(" İşlem Tamamladı."),
+                 TSessionMessage::Icon::None);
+        break;
+    default:
+        break;
+    }
+}
+
+// Every way a sheet reply ends the reading puts the state back before its
+// message shows, so that what happens while the message is up (the reader
+// going away) meets no reading.
+void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
+{
+    if (ReplyLink::IsErrorReply(sheet, m_link->ExpectedSheetLength())) {
+        m_link->SetReplyMode(rmIdle);
+        const QString message = SheetReading::ErrorMessage(sheet);
+        EndReading();
+        emit ReaderError(!batch);
+        if (!message.isEmpty())
+            Show(QString(), message, TSessionMessage::Icon::None);
+        return;
+    }
+    const int expected = m_link->ExpectedSheetLength();
+    if (expected > 0 && sheet.size() != expected) {
+        m_link->SetReplyMode(rmIdle);
+        EndReading();
+        Show(QString(),
+             QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, %2 bayt bekleniyordu.\r\n"
+                            "Son form okunmadı; lütfen formu tekrar okutun.")
+                 .arg(sheet.size())
+                 .arg(expected),
+             TSessionMessage::Icon::None);
+        return;
+    }
+
+    // A copy: what the pumps run cannot change the definition under the walk.
+    const QList<FieldDefinition> fields = m_fields;
+    std::function<void()> pump;
+    if (batch)
+        pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    const SheetLine::Result r = SheetLine::Decode(fields, sheet, MinimumLevel, DifferenceValue, pump);
+    if (pump)
+        pump();
+    emit SheetWalked(r.cells);
+
+    if (!r.failure.isEmpty()) {
+        EndReading();
+        Show(QString(), r.failure, TSessionMessage::Icon::None);
+        return;
+    }
+    m_lines << r.line;
+    emit LineRead(r.line);
+    if (batch && !m_stopRequested && m_link->ReplyMode() == rmBatch) {
+        // The next request runs once this reply is handled.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_stopRequested && m_state == TReadingState::Batch)
+                StartBatch();
+        });
+        return;
+    }
+    if (!m_link->SheetAwaited() && m_state != TReadingState::Batch)
+        EndReading();
+}
+
+// The reader vanished (the port closed on a read error): a reading ends with
+// the lines read so far, and the operator is told why.
+void TReadingSession::LinkLost(bool sheetDropped)
+{
+    emit Lamp(false);
+    if (!sheetDropped && m_state == TReadingState::Idle)
+        return;
+    m_stopRequested = true;
+    EndReading();
+    Show(QStringLiteral("Uyarı!"),
+         QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
+                        "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
+                        "okumaya yeniden başlayın."),
+         TSessionMessage::Icon::Information);
+}
+
+// The reader gave no byte of the awaited sheet for a long time: the reading
+// ends with the lines read so far.
+void TReadingSession::ReaderSilent()
+{
+    m_stopRequested = true;
+    EndReading();
+    Show(QStringLiteral("Uyarı!"),
+         QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
+                        "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun."),
+         TSessionMessage::Icon::Information);
+}

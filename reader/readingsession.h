@@ -1,0 +1,127 @@
+#pragma once
+// One reading of sheets, apart from the windows: the reader link, the loaded
+// definition, the reading state and the lines read. It decides what may be
+// sent when, turns each sheet reply into its data line and says through
+// signals what the operator is to see.
+#include "formdefinition.h"
+#include "readerlink.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+enum class TReadingState {
+    Idle,        // no reading
+    SingleSheet, // one sheet asked for
+    Batch,       // a batch runs: each good sheet asks for the next
+    Stopping,    // a stop was asked: the sheet asked for is still read
+};
+
+// A message for the operator: a message box with its caption, or the plain
+// message window (the program's title, OK) when the caption is empty.
+struct TSessionMessage {
+    enum class Icon { None, Information, Error };
+    QString caption;
+    QString text;
+    Icon icon = Icon::None;
+};
+
+namespace SheetLine {
+
+struct Result {
+    QString line;      // the SheetRecord
+    QStringList cells; // the value text of every field, in field order
+    QString failure;   // message of the last field whose check failed; empty when all passed
+};
+
+// The data line of one sheet reply: each field in order gives its constant,
+// padded to the field's width, or its decoded marks, whose check is applied.
+// pump, when given, runs before and after each decoding and after each field.
+Result Decode(const QList<FieldDefinition> &fields, const QByteArray &sheet, int minimumLevel, double differenceValue,
+              const std::function<void()> &pump = {});
+
+} // namespace SheetLine
+
+class TReadingSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TReadingSession(QObject *parent = nullptr);
+    ~TReadingSession() override;
+
+    TReaderLink *Link() const { return m_link; }
+    TCommPortDriver *Driver() const { return m_link->Driver(); }
+
+    // What the window's edits hold now; the session reads them when it needs them.
+    int TmSay = 0;              // the rows told to the reader, and the echo expected
+    int MinimumLevel = 0;       // for fields without a level of their own
+    double DifferenceValue = 0; // the double-mark difference
+    QString DataFileName;       // reading needs one
+
+    // The loaded definition's fields, walked for every sheet.
+    const QList<FieldDefinition> &Fields() const { return m_fields; }
+    bool HasDefinition() const { return !m_fields.isEmpty(); }
+    void SetFields(const QList<FieldDefinition> &fields) { m_fields = fields; }
+    void AssignField(int i, const FieldDefinition &field);
+    // Tells the reader the timing-mark count of the loaded definition,
+    // opening the port first when it is closed.
+    void TellRowCount();
+
+    // The lines read, one SheetRecord each.
+    const QStringList &Lines() const { return m_lines; }
+    void SetLines(const QStringList &lines) { m_lines = lines; }
+    // The lines hold any text (an empty list, or one empty line, holds none).
+    bool HasText() const;
+
+    TReadingState State() const { return m_state; }
+    bool StopRequested() const { return m_stopRequested; }
+    // A sheet is awaited or being read.
+    bool ReadingSheet() const;
+    // A sheet asked for has not come yet: closing the link now would lose it.
+    bool SheetUnderWay() const { return m_link->SheetAwaited(); }
+
+    // Connect: opens the port (a "Hata" message when it cannot) and sends the
+    // connection check, unless one is on its way. False when the port stays closed.
+    bool Connect();
+    // Connects when the port is closed.
+    void EnsureConnected();
+    // Closes the port; a reading ends with the lines read.
+    void Disconnect();
+
+    // "Tek Bir Form Oku", "Bütün Formları Oku" and the "Form Oku" button.
+    void StartSingle();
+    void StartBatch();
+    // Starts a batch, or asks the running one to stop.
+    void StartOrStop();
+
+signals:
+    void Lamp(bool lit);
+    void StateChanged(TReadingState state);
+    // A good sheet's line, already in Lines().
+    void LineRead(const QString &line);
+    // The value texts of the sheet just walked, also when its line is dropped.
+    void SheetWalked(const QStringList &cells);
+    // A reader error reply ended the reading.
+    void ReaderError(bool singleSheet);
+    void Message(const TSessionMessage &message);
+
+private:
+    void SetState(TReadingState state);
+    void Show(const QString &caption, const QString &text, TSessionMessage::Icon icon);
+    bool RequestChecks();
+    void SendTmCount();
+    void SendSheetRequest(int mode);
+    void HandleReply(int mode, const QByteArray &reply, bool awaited);
+    void ReadSheetReply(const QByteArray &sheet, bool batch);
+    void LinkLost(bool sheetDropped);
+    void ReaderSilent();
+    void EndReading();
+
+    TReaderLink *m_link = nullptr;
+    QList<FieldDefinition> m_fields;
+    QStringList m_lines;
+    TReadingState m_state = TReadingState::Idle;
+    bool m_stopRequested = false;
+};

@@ -1,0 +1,1 @@
+omr_add_test(tst_replyfaults tst_replyfaults.cpp omrfixture.h)

@@ -1,0 +1,1 @@
+omr_add_core_test(tst_readingsession tst_readingsession.cpp)

@@ -1,0 +1,306 @@
+// What arrives around a reply, through the real main window and the reader
+// simulator: replies that come after their wait, bytes before and after a
+// sheet, a sheet broken off by an error, a sheet that never comes.
+#include "ansi.h"
+#include "omrfixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+// NO: vertical, 3 columns of digits; CEVAP: horizontal, 4 rows of ABCD.
+const QByteArray kDefinition = "10=20=3=D=GECIKME\r\n"
+                               "01=10=01=03=H=D=0123456789=X=[NO]\r\n"
+                               "01=04=09=12=H=Y=ABCD=X=[CEVAP]\r\n";
+
+const QString kTrayEmpty = QStringLiteral("Tepside Kağıt Yok");
+const QString kCleaned = QStringLiteral("İşlem Tamamladı.");
+const QString kCalibrated = QStringLiteral("Optik Okuyucu Çift Kagıt Kalibrasyonunu Tamamladı.\r\n"
+                                           "Optik Formun Kalınlıgı Hafızaya Kaydetti Okumaya Başlayabilirsiniz.");
+const QString kMarksMissing = QStringLiteral("Optik Form Üzerindeki Siyah İşaret Çizgileri Eksik Okundu; "
+                                             "Son Geçen Optik Formu Kontrol Ediniz.");
+const QString kNoAnswer = QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
+                                         "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun.");
+
+QByteArray sheet(const QString &no, const QString &cevap)
+{
+    return BuildSheet(FormDefinition::Parse(Ansi::decode(kDefinition)), { { 0, no }, { 1, cevap } });
+}
+
+const QStringList kThreeLines { "111ABCD", "222BCDA", "333CDAB" };
+
+void queueThree(ReaderSimulator &sim)
+{
+    sim.QueueSheetAsTold(sheet("111", "ABCD"));
+    sim.QueueSheetAsTold(sheet("222", "BCDA"));
+    sim.QueueSheetAsTold(sheet("333", "CDAB"));
+}
+
+QStringList lines(const TOmrOkuFrm *w)
+{
+    const QString t = w->Memo3->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+// The window against the simulator with the definition chosen and its
+// echo in, a data file name given and the window active for keys.
+void prepare(OmrFixture &fx)
+{
+    fx.writeFile("Fmt/g.fmt", kDefinition);
+    fx.writeFile("Fmt/h.fmt", kDefinition);
+    QVERIFY(fx.start());
+    fx.choose("g.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    QTRY_COMPARE(fx.sim.Commands().size(), 2);
+    fx.settle(100);
+    TOmrOkuFrm *w = fx.form.get();
+    w->DosyaAd->setText("veri");
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->Memo3->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Memo3));
+    fx.sim.ClearReceived();
+    QVERIFY(fx.requests.isEmpty());
+}
+
+void press(TOmrOkuFrm *w, Qt::Key key) { QTest::keyClick(w->windowHandle(), key); }
+
+// One thing the operator does, by its name on the screen.
+void act(OmrFixture &fx, const QString &what)
+{
+    TOmrOkuFrm *w = fx.form.get();
+    if (what == u"F2") {
+        press(w, Qt::Key_F2);
+    } else if (what == u"F3") {
+        press(w, Qt::Key_F3);
+    } else if (what == u"Çift Kagıt Kalibrasyonu Yap") {
+        w->iftKagtKalibrasyonunuYap1->trigger();
+    } else if (what == u"Bağlantı") {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->JvArrowButton2->mapTo(w, QPoint(8, 8)));
+    } else if (what == u"h.fmt") {
+        fx.choose(what);
+    } else {
+        QFAIL(qPrintable(what));
+    }
+}
+
+// Waits until the batch has ended with a message.
+bool batchEnded(OmrFixture &fx, int messages, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor([&] { return fx.requests.size() >= messages && fx.form->OKUMA->text() == u"Form Oku"; },
+                           timeoutMs);
+}
+
+} // namespace
+
+class TstReplyFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void lateReplyBeforeBatch_data();
+    void lateReplyBeforeBatch();
+    void bytesAroundSheets_data();
+    void bytesAroundSheets();
+    void sheetNeverAnswered_data();
+    void sheetNeverAnswered();
+    void readerGoneAfterTrayEmpty();
+};
+
+void TstReplyFaults::lateReplyBeforeBatch_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("command"); // whose reply comes late
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("cleaning 1.5 s late") << "F3" << QByteArray::fromHex("4F040106") << 1500
+                                         << QStringList{ kCleaned, kTrayEmpty };
+    QTest::newRow("calibration 1.5 s late") << "Çift Kagıt Kalibrasyonu Yap" << QByteArray::fromHex("4F010105") << 1500
+                                            << QStringList{ kCalibrated, kTrayEmpty };
+    QTest::newRow("timing-mark echo 2.3 s late") << "h.fmt" << QByteArray::fromHex("4F0201") << 2300
+                                                 << QStringList{ kTrayEmpty };
+    QTest::newRow("connection check 2.3 s late") << "Bağlantı" << QByteArray::fromHex("4F010101") << 2300
+                                                 << QStringList{ kTrayEmpty };
+}
+
+// A command whose reply comes late, then F2 at once: the late reply is
+// taken as its own, with its own message, and every fed sheet is kept.
+void TstReplyFaults::lateReplyBeforeBatch()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, command);
+    QFETCH(int, delayMs);
+    QFETCH(QStringList, messages);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(0);
+    queueThree(fx.sim);
+    fx.sim.SetCommandDelay(command, delayMs);
+
+    act(fx, action);
+    act(fx, "F2");
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+    QVERIFY(batchEnded(fx, messages.size()));
+    fx.settle(200);
+    QCOMPARE(fx.texts(), messages);
+    QCOMPARE(lines(w), kThreeLines);
+    QCOMPARE(w->Sayac->value(), 3);
+    QCOMPARE(fx.sim.SheetRequests(), 4);
+    QCOMPARE(fx.lamp(), QColor(Qt::green));
+    QVERIFY(fx.sim.Commands().constFirst().startsWith(command));
+}
+
+void TstReplyFaults::bytesAroundSheets_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("end");     // how the batch ends: "H1", "part, H9" or "part"
+    QTest::addColumn<QString>("message"); // shown as it ends
+    QTest::newRow("CR LF, in the sheet's chunk") << "CR LF" << "H1" << kTrayEmpty;
+    QTest::newRow("CR LF, the LF in a chunk of its own") << "CR, LF" << "H1" << kTrayEmpty;
+    QTest::newRow("NUL before each sheet") << "NUL" << "H1" << kTrayEmpty;
+    QTest::newRow("NUL before, CR LF after") << "NUL, CR LF" << "H1" << kTrayEmpty;
+    QTest::newRow("lead bytes H") << "H" << "H1" << kTrayEmpty;
+    QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << kMarksMissing;
+    QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << kMarksMissing;
+    QTest::newRow("lead bytes H, a sheet cut short") << "H" << "part"
+                                                     << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 101 bayt geldi, "
+                                                                       "251 bayt bekleniyordu.\r\nSon form okunmadı; "
+                                                                       "lütfen formu tekrar okutun.");
+}
+
+// Bytes a reader sends around its sheets cost no sheet: a batch of three
+// keeps three lines in order, ends with the reader's own message, and the
+// next reading starts clean.
+void TstReplyFaults::bytesAroundSheets()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    // From the start: the check and the echo come with the same bytes.
+    if (fault.contains(u"CR LF"))
+        fx.sim.SetLineEnd(ReaderSimulator::LineEnd::CrLf);
+    if (fault == u"CR, LF")
+        fx.sim.SetLineEnd(ReaderSimulator::LineEnd::CrThenLf);
+    if (fault.contains(u"NUL"))
+        fx.sim.SetSheetPrefix(QByteArray(1, '\0'));
+    if (fault == u"H")
+        fx.sim.SetRowLeadByte('H');
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(0);
+    queueThree(fx.sim);
+    if (end == u"part, H9")
+        fx.sim.QueueSheetThenError(sheet("444", "ABCD"), 120, '9');
+    if (end == u"part")
+        fx.sim.QueueRaw("H" + sheet("444", "ABCD").mid(1, 99) + '\r');
+
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    fx.settle(200);
+    QCOMPARE(fx.texts(), QStringList{ message });
+    QCOMPARE(lines(w), kThreeLines);
+    QCOMPARE(w->Sayac->value(), 3);
+    QCOMPARE(fx.sim.SheetRequests(), 4);
+
+    fx.requests.clear();
+    fx.sim.QueueSheetAsTold(sheet("555", "DCBA"));
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), kThreeLines + QStringList{ "555DCBA" });
+    QCOMPARE(fx.sim.SheetRequests(), 6);
+}
+
+void TstReplyFaults::sheetNeverAnswered_data()
+{
+    QTest::addColumn<bool>("answered"); // false: the third request gets no reply at all
+    QTest::newRow("no reply") << false;
+    QTest::newRow("slow reply, no silence as long as the wait") << true;
+}
+
+// An awaited sheet of which no byte comes for the wait ends the reading
+// with a message; the lines read stay and the next reading goes on. A slow
+// sheet whose bytes keep coming is read.
+void TstReplyFaults::sheetNeverAnswered()
+{
+    QFETCH(bool, answered);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(0);
+    w->link()->SheetWaitMs = 1500;
+    fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
+    fx.sim.QueueSheetAsTold(sheet("222", "BCDA"));
+    if (answered) {
+        fx.sim.QueueSheetAsTold(sheet("333", "CDAB"));
+        // 251 bytes in pieces of 40, 300 ms apart: longer than the wait in all.
+        fx.sim.SetChunking(40, 300);
+    } else {
+        fx.sim.QueueNoReply();
+    }
+
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1, 15000));
+    fx.settle(200);
+    if (answered) {
+        QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+        QCOMPARE(lines(w), kThreeLines);
+        return;
+    }
+    QCOMPARE(fx.texts(), QStringList{ kNoAnswer });
+    QCOMPARE(fx.requests.at(0).caption, QStringLiteral("Uyarı!"));
+    QCOMPARE(lines(w), kThreeLines.mid(0, 2));
+    QCOMPARE(w->Sayac->value(), 2);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QCOMPARE(fx.sim.SheetRequests(), 3);
+
+    // The sheet fed again is read.
+    fx.requests.clear();
+    fx.sim.QueueSheetAsTold(sheet("333", "CDAB"));
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), kThreeLines);
+}
+
+// The reader vanishes while "Tepside Kağıt Yok" is on the screen: the
+// reading had ended already, so no message says it was stopped.
+void TstReplyFaults::readerGoneAfterTrayEmpty()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    bool lost = false;
+    Dlg::SetInterceptor([&](const Dlg::Request &r) {
+        fx.requests << r;
+        if (r.text == kTrayEmpty) {
+            // The operator reads the message; meanwhile the cable is pulled.
+            fx.sim.Vanish();
+            lost = QTest::qWaitFor([&] { return fx.lamp() == QColor(Qt::red); }, 5000);
+            QTest::qWait(100);
+        }
+        return Dlg::Answer {};
+    });
+    fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    fx.settle(300);
+    QVERIFY(lost);
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), QStringList{ "111ABCD" });
+}
+
+QTEST_MAIN(TstReplyFaults)
+#include "tst_replyfaults.moc"
