@@ -1,7 +1,6 @@
 #pragma once
 // Main window of the reader program.
 #include "memfmt.h"
-#include "protocol.h"
 #include "readingsession.h"
 
 #include <QByteArray>
@@ -57,25 +56,6 @@ class TOmrOkuFrm : public QMainWindow {
 public:
     explicit TOmrOkuFrm(QWidget *parent = nullptr);
     ~TOmrOkuFrm() override;
-
-    // The reader's commands, as the protocol header has them.
-    static inline const QByteArray &cmdConnectCheck = Protocol::cmdConnectCheck;
-    static inline const QByteArray &cmdReadSheet = Protocol::cmdReadSheet;
-    static inline const QByteArray &cmdReadSheetConsole = Protocol::cmdReadSheetConsole;
-    static inline const QByteArray &cmdDoubleSheetCalibration = Protocol::cmdDoubleSheetCalibration;
-    static inline const QByteArray &cmdPaperPathCleaning = Protocol::cmdPaperPathCleaning;
-    static inline const QByteArray &cmdReadSensorValues = Protocol::cmdReadSensorValues;
-    static inline const QByteArray &cmdSolenoidTest = Protocol::cmdSolenoidTest;
-    static inline const QByteArray &cmdMotorTest = Protocol::cmdMotorTest;
-    static inline const QByteArray &cmdOpenEyes = Protocol::cmdOpenEyes;
-    static inline const QByteArray &cmdReadEyeValues = Protocol::cmdReadEyeValues;
-    static constexpr quint8 cmdSetParameter = Protocol::cmdSetParameter;
-    static constexpr quint8 prmTmCount = Protocol::prmTmCount;
-    static constexpr quint8 prmTray = Protocol::prmTray;
-    static constexpr quint8 prmExit = Protocol::prmExit;
-    static constexpr quint8 prmDoubleSheet = Protocol::prmDoubleSheet;
-    static constexpr quint8 prmDoubleSheetWait = Protocol::prmDoubleSheetWait;
-    static constexpr quint8 prmDoubleSheetDiff = Protocol::prmDoubleSheetDiff;
 
     // Limits of what is kept from the reader.
     static constexpr int MaxReceiveBuffer = TReaderLink::MaxReceiveBuffer;

@@ -5,6 +5,7 @@
 #include "frmatamau.h"
 #include "gozdegerfrm.h"
 #include "omrokufrm.h"
+#include "protocol.h"
 #include "servicecode.h"
 #include "strutils.h"
 

@@ -8,6 +8,7 @@
 #include "frmatamau.h"
 #include "memfmt.h"
 #include "omrfixture.h"
+#include "protocol.h"
 #include "settingsdlg.h"
 #include "strutils.h"
 
@@ -462,7 +463,7 @@ void TstAssignmentPorts::askBeforeClosing()
         // Still talking to the reader.
         fx.sim.ClearReceived();
         fx.form->SpeedButton5Click();
-        QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdMotorTest);
+        QTRY_COMPARE(fx.sim.Received(), Protocol::cmdMotorTest);
     }
 }
 
@@ -520,7 +521,7 @@ void TstAssignmentPorts::settingsReachTheLine()
     fx.sim.ClearReceived();
     fx.form->OptikOkuyucuyaBaglan1Click();
     QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
-    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
+    QCOMPARE(fx.sim.Received(), Protocol::cmdConnectCheck);
     const ReaderSimulator::LineSettings s = fx.sim.CurrentLineSettings();
     QCOMPARE(s.baud, lineBaud);
     QCOMPARE(s.stopBits, lineStop);
@@ -742,7 +743,7 @@ void TstAssignmentPorts::typedDevicePath()
     fx.sim.ClearReceived();
     fx.form->OptikOkuyucuyaBaglan1Click();
     QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
-    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
+    QCOMPARE(fx.sim.Received(), Protocol::cmdConnectCheck);
     QVERIFY(fx.requests.isEmpty());
 }
 

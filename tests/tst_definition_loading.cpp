@@ -1,6 +1,7 @@
 // Choosing and loading a form definition in the real main window, against the reader simulator.
 #include "ansi.h"
 #include "omrfixture.h"
+#include "protocol.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -79,10 +80,10 @@ void TstDefinitionLoading::tmCountSent_data()
     QTest::addColumn<int>("tmSay");
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<bool>("lime");
-    QTest::newRow("10") << 10 << QByteArray::fromHex("4F02010A00") << true;
-    QTest::newRow("63") << 63 << QByteArray::fromHex("4F02013F00") << true;
+    QTest::newRow("10") << 10 << Protocol::TellTmCount(10) << true;
+    QTest::newRow("63") << 63 << Protocol::TellTmCount(63) << true;
     // Only the low 8 bits go out; the echo of 45 does not match 300.
-    QTest::newRow("300") << 300 << QByteArray::fromHex("4F02012C00") << false;
+    QTest::newRow("300") << 300 << Protocol::TellTmCount(0x2C) << false;
 }
 
 void TstDefinitionLoading::tmCountSent()
@@ -124,7 +125,7 @@ void TstDefinitionLoading::tablesAndGrids()
     QVERIFY(fx.start());
     fx.choose("t.fmt");
     QCOMPARE(fx.form->FmtDosya->text(), QStringLiteral("t.fmt"));
-    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + QByteArray::fromHex("4F02010C00"));
+    QTRY_COMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + Protocol::TellTmCount(12));
     QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
     QTRY_VERIFY(fx.form->receiveBuffer().isEmpty());
     QVERIFY(fx.requests.isEmpty());
@@ -286,7 +287,7 @@ void TstDefinitionLoading::sameEntryLoadsNothing()
     QCOMPARE(t->Record(1).field.MinAlanOkuma, 0);
     QCOMPARE(t->Record(1).field.Kontrol, QString());
     QCOMPARE(fx.form->MinOkuma->value(), 3);
-    QCOMPARE(fx.sim.Received(), QByteArray::fromHex("4F02011400") + QByteArray::fromHex("4F02010A00"));
+    QCOMPARE(fx.sim.Received(), Protocol::TellTmCount(20) + Protocol::TellTmCount(10));
     fx.settle();
 }
 
@@ -388,7 +389,7 @@ void TstDefinitionLoading::headerOnly()
     QCOMPARE(fx.form->definitionTable()->RecordCount(), 0);
     QCOMPARE(sg1(fx.form.get(), 0, 0), QStringLiteral("Alan Adı"));
     QCOMPARE(sg1(fx.form.get(), 0, 1), QStringLiteral("Değer: BOS"));
-    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + QByteArray::fromHex("4F02010F00"));
+    QTRY_COMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + Protocol::TellTmCount(15));
     QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
     QCOMPARE(fx.sim.RowCount(), 15);
     QVERIFY(fx.requests.isEmpty());
@@ -514,7 +515,7 @@ void TstDefinitionLoading::refusedWhileSheetOutstanding()
     QTRY_COMPARE(fx.sim.SheetRequests(), 1);
     QVERIFY(fx.form->sheetOutstanding());
     // The request's closing byte comes after the command the simulator counts.
-    QTRY_VERIFY(fx.sim.Received().endsWith(TOmrOkuFrm::cmdReadSheet));
+    QTRY_VERIFY(fx.sim.Received().endsWith(Protocol::cmdReadSheet));
     fx.sim.ClearReceived();
 
     fx.choose("b.fmt");

@@ -1,5 +1,6 @@
 // The reader link over a real pseudo-terminal: connect, send, receive, dispatch, console.
 #include "omrfixture.h"
+#include "protocol.h"
 #include "replylink.h"
 
 #include <QLineEdit>
@@ -30,13 +31,16 @@ const QString kDefinitionBusy = QStringLiteral("Okunmakta olan bir form var; tan
 // Commands as the simulator records them (their first four bytes), by short names.
 QList<QByteArray> commands(const QString &names)
 {
-    static const QMap<QString, QByteArray> hex = {
-        { "check", "4F010101" }, { "rows", "4F02010A" }, { "rowsB", "4F020114" }, { "read", "4F010102" },
-        { "calibrate", "4F010105" }, { "clean", "4F040106" }, { "sensors", "4F040104" },
+    using namespace Protocol;
+    static const QMap<QString, QByteArray> bytes = {
+        { "check", cmdConnectCheck }, { "rows", SetParameter(prmTmCount, 10) },
+        { "rowsB", SetParameter(prmTmCount, 20) }, { "read", cmdReadSheet },
+        { "calibrate", cmdDoubleSheetCalibration }, { "clean", cmdPaperPathCleaning },
+        { "sensors", cmdReadSensorValues },
     };
     QList<QByteArray> l;
     for (const QString &n : names.split(u' ', Qt::SkipEmptyParts))
-        l << QByteArray::fromHex(hex.value(n));
+        l << bytes.value(n).left(CommandLength);
     return l;
 }
 
@@ -109,7 +113,7 @@ void TstLink::connectSuccessAndCheckReplies()
     QVERIFY(fx.form->driver()->Connected());
     QCOMPARE(fx.form->replyMode(), int(rmConnectCheck));
     QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
-    QCOMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
+    QCOMPARE(fx.sim.Received(), Protocol::cmdConnectCheck);
     QVERIFY(fx.form->receiveBuffer().isEmpty());
     // The line is raw 57600 8N1 as the program opened it.
     const ReaderSimulator::LineSettings s = fx.sim.CurrentLineSettings();
@@ -124,7 +128,7 @@ void TstLink::connectSuccessAndCheckReplies()
     fx.sim.ClearReceived();
     fx.sim.SetSilent(true);
     fx.form->JvArrowButton2Click();
-    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck);
+    QTRY_COMPARE(fx.sim.Received(), Protocol::cmdConnectCheck);
     fx.sim.SendRaw("B0\r");
     QTRY_COMPARE(fx.lamp(), QColor(Qt::red));
     QVERIFY(fx.form->receiveBuffer().isEmpty());
@@ -218,7 +222,7 @@ void TstLink::tmCount()
     fx.sim.ClearReceived();
     fx.choose("t.fmt");
     QCOMPARE(fx.form->replyMode(), int(rmTmCount));
-    QTRY_COMPARE(fx.sim.Received(), QByteArray::fromHex("4F0201") + char(tmSay) + '\0');
+    QTRY_COMPARE(fx.sim.Received(), Protocol::TellTmCount(quint8(tmSay)));
     fx.form->Baglanled->setColor(Qt::blue);
     fx.sim.SendRaw(reply);
     QTRY_VERIFY(fx.lamp() != QColor(Qt::blue));
@@ -237,7 +241,7 @@ void TstLink::tmCountAfterOpeningPort()
     fx.choose("t.fmt");
     QCOMPARE(fx.form->replyMode(), int(rmConnectCheck));
     QTRY_COMPARE(fx.form->replyMode(), int(rmTmCount));
-    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + QByteArray::fromHex("4F02013C00"));
+    QTRY_COMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + Protocol::TellTmCount(60));
     QTRY_VERIFY(fx.form->receiveBuffer().isEmpty() && fx.sim.Commands().size() == 2);
     QTest::qWait(400);
     QCOMPARE(fx.lamp(), QColor(Qt::green));
@@ -470,7 +474,7 @@ void TstLink::acknowledgements()
     QCOMPARE(fx.form->replyMode(), int(rmWaitTime));
     QTRY_COMPARE(fx.requests.size(), 1);
     QCOMPARE(fx.requests.at(0).text, QStringLiteral("B1\r\r İşlem Tamamladı."));
-    QCOMPARE(fx.sim.Received(), QByteArray::fromHex("4F02080C"));
+    QCOMPARE(fx.sim.Received(), Protocol::SetParameter(Protocol::prmDoubleSheetWait, 12));
 }
 
 void TstLink::idleKeepsGrowing()

@@ -1,5 +1,6 @@
 // The reader link without any window, over a pseudo-terminal to the reader
 // simulator: what goes out when, which reply is taken in which mode.
+#include "protocol.h"
 #include "readerlink.h"
 #include "readersimulator.h"
 
@@ -11,16 +12,16 @@ namespace {
 using Command = TReaderLink::Command;
 using Awaits = TReaderLink::Awaits;
 
-Command command(const char *hex, int mode, Awaits awaits, int tmCount = -1)
+Command command(const QByteArray &bytes, int mode, Awaits awaits, int tmCount = -1)
 {
-    Command c = Command::Request(QByteArray::fromHex(hex), mode, awaits);
+    Command c = Command::Request(bytes, mode, awaits);
     c.tmCount = tmCount;
     return c;
 }
 
-const char *kCheck = "4F010101";
-const char *kRows10 = "4F02010A00";
-const char *kRead = "4F01010200";
+const QByteArray kCheck = Protocol::cmdConnectCheck;
+const QByteArray kRows10 = Protocol::TellTmCount(10);
+const QByteArray kRead = Protocol::cmdReadSheet;
 
 QByteArray sheetOf(int rows, char fill = '\x11') { return QByteArray(rows * 25, fill) + '\r'; }
 
@@ -55,6 +56,8 @@ struct Bench {
 class TstReaderLink : public QObject {
     Q_OBJECT
 private slots:
+    void protocolBytes_data();
+    void protocolBytes();
     void heldBackUntilAwaitedReply();
     void silentCheckLetsNextGo();
     void sheetRepliesByLength();
@@ -67,6 +70,41 @@ private slots:
     void sheetCompletion();
     void sheetNotAnswered();
 };
+
+// Every command of the protocol header against its bytes on the wire, written
+// out here once more so a slip in the header cannot pass through both sides.
+void TstReaderLink::protocolBytes_data()
+{
+    using namespace Protocol;
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addRow("cmdConnectCheck") << cmdConnectCheck << QByteArray("4F 01 01 01");
+    QTest::addRow("prmTmCount with 00") << TellTmCount(0x3F) << QByteArray("4F 02 01 3F 00");
+    QTest::addRow("cmdReadSheet with 00") << cmdReadSheet << QByteArray("4F 01 01 02 00");
+    QTest::addRow("cmdDoubleSheetCalibration") << cmdDoubleSheetCalibration << QByteArray("4F 01 01 05");
+    QTest::addRow("cmdPaperPathCleaning") << cmdPaperPathCleaning << QByteArray("4F 04 01 06 00");
+    QTest::addRow("prmDoubleSheetWait") << SetParameter(prmDoubleSheetWait, 0x0C) << QByteArray("4F 02 08 0C");
+    QTest::addRow("cmdReadSensorValues") << cmdReadSensorValues << QByteArray("4F 04 01 04");
+    QTest::addRow("cmdSolenoidTest") << cmdSolenoidTest << QByteArray("4F 04 01 01");
+    QTest::addRow("cmdMotorTest") << cmdMotorTest << QByteArray("4F 04 01 02");
+    QTest::addRow("cmdOpenEyes") << cmdOpenEyes << QByteArray("4F 04 01 03");
+    QTest::addRow("cmdReadEyeValues") << cmdReadEyeValues << QByteArray("4F 01 01 04");
+    QTest::addRow("cmdReadSheet without 00") << cmdReadSheetConsole << QByteArray("4F 01 01 02");
+    QTest::addRow("prmTray") << SetParameter(prmTray, 0x80) << QByteArray("4F 02 04 80");
+    QTest::addRow("prmExit") << SetParameter(prmExit, 0x81) << QByteArray("4F 02 05 81");
+    QTest::addRow("prmDoubleSheet") << SetParameter(prmDoubleSheet, 0x37) << QByteArray("4F 02 06 37");
+    QTest::addRow("prmDoubleSheetDiff") << SetParameter(prmDoubleSheetDiff, 0x27) << QByteArray("4F 02 09 27");
+    QTest::addRow("prmTmCount") << SetParameter(prmTmCount, 0xFF) << QByteArray("4F 02 01 FF");
+    QTest::addRow("prmTmCount before its value") << SetParameterPrefix(prmTmCount) << QByteArray("4F 02 01");
+    QTest::addRow("value byte 00") << SetParameter(prmTray, 0x00) << QByteArray("4F 02 04 00");
+}
+
+void TstReaderLink::protocolBytes()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, wire);
+    QCOMPARE(command.toHex(' ').toUpper(), wire);
+}
 
 // The check, the rows and a sheet given at once: each goes out after the
 // reply before it, and each reply is handed on in its own command's mode.
@@ -83,10 +121,10 @@ void TstReaderLink::heldBackUntilAwaitedReply()
     QVERIFY(b.link.Expects(Awaits::TmCount));
     QCOMPARE(b.link.ReplyMode(), int(rmConnectCheck));
     QTest::qWait(100);
-    QCOMPARE(b.sim.Received(), QByteArray::fromHex(kCheck));
+    QCOMPARE(b.sim.Received(), kCheck);
 
     b.sim.SendRaw("B1\r");
-    QTRY_COMPARE(b.sim.Received(), QByteArray::fromHex(kCheck) + QByteArray::fromHex(kRows10));
+    QTRY_COMPARE(b.sim.Received(), kCheck + kRows10);
     QCOMPARE(b.link.ReplyMode(), int(rmTmCount));
     b.sim.SendRaw(" 11\r");
     QTRY_COMPARE(b.sim.Received().size(), 14);
@@ -108,13 +146,13 @@ void TstReaderLink::silentCheckLetsNextGo()
     b.sim.SetSilent(true);
     b.link.ReplyWaitMs = 300;
     b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
-    Command console = command("4F040101", rmConsole, Awaits::Nothing);
+    Command console = command(Protocol::cmdSolenoidTest, rmConsole, Awaits::Nothing);
     bool sent = false;
     console.sent = [&] { sent = true; };
     b.link.Send(console);
     QVERIFY(!sent);
     QTRY_VERIFY(sent);
-    QCOMPARE(b.sim.Received(), QByteArray::fromHex("4F0101014F040101"));
+    QCOMPARE(b.sim.Received(), Protocol::cmdConnectCheck + Protocol::cmdSolenoidTest);
     QCOMPARE(b.link.ReplyMode(), int(rmConsole));
     QVERIFY(!b.link.Busy());
     QVERIFY(b.replies.isEmpty());
@@ -173,7 +211,7 @@ void TstReaderLink::closeDropsWhatWaits()
     QVERIFY(b.link.Open());
     b.sim.SetSilent(false);
     QTest::qWait(200);
-    QCOMPARE(b.sim.Received(), QByteArray::fromHex(kRows10));
+    QCOMPARE(b.sim.Received(), kRows10);
     QVERIFY(b.replies.isEmpty());
     QCOMPARE(b.link.ExpectedSheetLength(), 0);
 }
@@ -185,7 +223,7 @@ void TstReaderLink::lostWhileSheetAwaited()
     QSignalSpy lost(&b.link, &TReaderLink::Lost);
     b.sim.SetSilent(true);
     b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
-    b.link.Send(command("4F040101", rmConsole, Awaits::Nothing));
+    b.link.Send(command(Protocol::cmdSolenoidTest, rmConsole, Awaits::Nothing));
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.sim.Vanish();
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
@@ -203,16 +241,16 @@ void TstReaderLink::lateRepliesPaired_data()
     QTest::addColumn<QByteArray>("last");    // the last reply handed on
     const QByteArray sheet = sheetOf(10);
     const QList<int> both { rmConnectCheck, rmBatch };
-    QTest::newRow("late check, then the sheet, one chunk") << QByteArray(kCheck) << int(rmConnectCheck) << "B1\r" + sheet << both << sheet;
-    QTest::newRow("late check with CR LF, then the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << "B1\r\n" + sheet << both << sheet;
-    QTest::newRow("late check, then an error") << QByteArray(kCheck) << int(rmConnectCheck) << QByteArray("B0\rH1\r") << both << QByteArray("H1\r");
-    QTest::newRow("check never answered, the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << sheet << QList<int>{ rmBatch } << sheet;
+    QTest::newRow("late check, then the sheet, one chunk") << kCheck << int(rmConnectCheck) << "B1\r" + sheet << both << sheet;
+    QTest::newRow("late check with CR LF, then the sheet") << kCheck << int(rmConnectCheck) << "B1\r\n" + sheet << both << sheet;
+    QTest::newRow("late check, then an error") << kCheck << int(rmConnectCheck) << QByteArray("B0\rH1\r") << both << QByteArray("H1\r");
+    QTest::newRow("check never answered, the sheet") << kCheck << int(rmConnectCheck) << sheet << QList<int>{ rmBatch } << sheet;
     QByteArray crEarly = sheet;
     crEarly[5] = '\r';
-    QTest::newRow("check never answered, a CR early in the sheet") << QByteArray(kCheck) << int(rmConnectCheck) << crEarly << QList<int>{ rmBatch } << crEarly;
-    QTest::newRow("check never answered, an error") << QByteArray(kCheck) << int(rmConnectCheck) << QByteArray("H1\r") << QList<int>{ rmBatch } << QByteArray("H1\r");
-    QTest::newRow("late echo, then the sheet") << QByteArray("4F02010A00") << int(rmTmCount) << " 11\r" + sheet << QList<int>{ rmTmCount, rmBatch } << sheet;
-    QTest::newRow("late cleaning, then the sheet") << QByteArray("4F04010600") << int(rmPathCleaning) << "B1\r" + sheet << QList<int>{ rmPathCleaning, rmBatch } << sheet;
+    QTest::newRow("check never answered, a CR early in the sheet") << kCheck << int(rmConnectCheck) << crEarly << QList<int>{ rmBatch } << crEarly;
+    QTest::newRow("check never answered, an error") << kCheck << int(rmConnectCheck) << QByteArray("H1\r") << QList<int>{ rmBatch } << QByteArray("H1\r");
+    QTest::newRow("late echo, then the sheet") << kRows10 << int(rmTmCount) << " 11\r" + sheet << QList<int>{ rmTmCount, rmBatch } << sheet;
+    QTest::newRow("late cleaning, then the sheet") << Protocol::cmdPaperPathCleaning << int(rmPathCleaning) << "B1\r" + sheet << QList<int>{ rmPathCleaning, rmBatch } << sheet;
 }
 
 // A reply that comes after its wait ended goes to its own command, in the
@@ -238,7 +276,7 @@ void TstReaderLink::lateRepliesPaired()
     const Awaits awaits = firstMode == rmConnectCheck ? Awaits::ConnectCheck
         : firstMode == rmTmCount                      ? Awaits::TmCount
                                                       : Awaits::Nothing;
-    b.link.Send(command(first.constData(), firstMode, awaits));
+    b.link.Send(command(first, firstMode, awaits));
     b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
     QTest::qWait(100);
     QCOMPARE(b.sim.SheetRequests(), 0);
@@ -269,11 +307,11 @@ void TstReaderLink::maintenanceHoldsSheetBack()
     b.sim.SetSilent(true);
     b.link.ReplyWaitMs = 100;
     b.link.MaintenanceWaitMs = 5000;
-    b.link.Send(Command::Request(QByteArray::fromHex("4F010105"), rmCalibration));
+    b.link.Send(Command::Request(Protocol::cmdDoubleSheetCalibration, rmCalibration));
     b.link.Send(command(kRead, rmSingleSheet, Awaits::Sheet));
     QVERIFY(b.link.Busy());
     QTest::qWait(400);
-    QCOMPARE(b.sim.Received(), QByteArray::fromHex("4F010105"));
+    QCOMPARE(b.sim.Received(), Protocol::cmdDoubleSheetCalibration);
     b.sim.SendRaw("B1\r");
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     QCOMPARE(b.modes(), (QList<QPair<int, bool>>{ { rmCalibration, true } }));
@@ -287,7 +325,7 @@ void TstReaderLink::maintenanceHoldsSheetBack()
     b.replies.clear();
     b.link.MaintenanceWaitMs = 300;
     b.sim.ClearReceived();
-    b.link.Send(Command::Request(QByteArray::fromHex("4F04010600"), rmPathCleaning));
+    b.link.Send(Command::Request(Protocol::cmdPaperPathCleaning, rmPathCleaning));
     b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
     QTest::qWait(150);
     QCOMPARE(b.sim.SheetRequests(), 1);

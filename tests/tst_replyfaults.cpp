@@ -3,6 +3,7 @@
 // sheet, a sheet broken off by an error, a sheet that never comes.
 #include "ansi.h"
 #include "omrfixture.h"
+#include "protocol.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -115,13 +116,13 @@ void TstReplyFaults::lateReplyBeforeBatch_data()
     QTest::addColumn<QByteArray>("command"); // whose reply comes late
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("cleaning 1.5 s late") << "F3" << QByteArray::fromHex("4F040106") << 1500
+    QTest::newRow("cleaning 1.5 s late") << "F3" << Protocol::cmdPaperPathCleaning.left(Protocol::CommandLength) << 1500
                                          << QStringList{ kCleaned, kTrayEmpty };
-    QTest::newRow("calibration 1.5 s late") << "Çift Kagıt Kalibrasyonu Yap" << QByteArray::fromHex("4F010105") << 1500
+    QTest::newRow("calibration 1.5 s late") << "Çift Kagıt Kalibrasyonu Yap" << Protocol::cmdDoubleSheetCalibration << 1500
                                             << QStringList{ kCalibrated, kTrayEmpty };
-    QTest::newRow("timing-mark echo 2.3 s late") << "h.fmt" << QByteArray::fromHex("4F0201") << 2300
+    QTest::newRow("timing-mark echo 2.3 s late") << "h.fmt" << Protocol::SetParameterPrefix(Protocol::prmTmCount) << 2300
                                                  << QStringList{ kTrayEmpty };
-    QTest::newRow("connection check 2.3 s late") << "Bağlantı" << QByteArray::fromHex("4F010101") << 2300
+    QTest::newRow("connection check 2.3 s late") << "Bağlantı" << Protocol::cmdConnectCheck << 2300
                                                  << QStringList{ kTrayEmpty };
 }
 

@@ -2,6 +2,7 @@
 // the access lock and its setting, the parameter read-out, the test and
 // parameter buttons, and the maintenance commands.
 #include "omrfixture.h"
+#include "protocol.h"
 #include "servicecode.h"
 
 #include <QLineEdit>
@@ -88,8 +89,8 @@ void TstService::unlockReadsParameters_data()
     QTest::addColumn<bool>("portOk");
     QTest::addColumn<QStringList>("expected"); // TmSet, Cift, Tepsi, Cikis, CiftBek
     QTest::addColumn<QList<QByteArray>>("commands");
-    const QByteArray check = TOmrOkuFrm::cmdConnectCheck;
-    const QByteArray sensors = TOmrOkuFrm::cmdReadSensorValues;
+    const QByteArray check = Protocol::cmdConnectCheck;
+    const QByteArray sensors = Protocol::cmdReadSensorValues;
     QTest::newRow("port open") << true << false << true << QStringList{ "60", "99", "7", "250", "12" }
                                << QList<QByteArray>{ sensors };
     // The connection check's reply is taken as the check; the console gets only the sensor reply.
@@ -390,29 +391,29 @@ void TstService::buttons_data()
     QTest::addColumn<int>("mode");
 
     const QString old = QStringLiteral("ESKI\n");
-    auto hex = [](const char *h) { return QByteArray::fromHex(h); };
-    QTest::newRow("Selenoid Kontrol") << "SpeedButton4" << "" << "" << hex("4F040101") << "SELENOID OK\n" << int(rmConsole);
-    QTest::newRow("Motor Kontrol") << "SpeedButton5" << "" << "" << hex("4F040102") << "MOTOR OK\n" << int(rmConsole);
-    QTest::newRow("Sensör Değerleri") << "SpeedButton6" << "" << "" << hex("4F040104") << "SENSOR DEGERLERI\n"
+    using namespace Protocol;
+    QTest::newRow("Selenoid Kontrol") << "SpeedButton4" << "" << "" << cmdSolenoidTest << "SELENOID OK\n" << int(rmConsole);
+    QTest::newRow("Motor Kontrol") << "SpeedButton5" << "" << "" << cmdMotorTest << "MOTOR OK\n" << int(rmConsole);
+    QTest::newRow("Sensör Değerleri") << "SpeedButton6" << "" << "" << cmdReadSensorValues << "SENSOR DEGERLERI\n"
                                       << int(rmConsole);
-    QTest::newRow("Gözleri Aç") << "SpeedButton7" << "" << "" << hex("4F040103") << "GOZLER ACIK\n" << int(rmConsole);
-    QTest::newRow("GÖZ DEGERLERİ") << "SpeedButton9" << "" << "" << hex("4F010104") << "1,2,3,\n4,5,6,\n"
+    QTest::newRow("Gözleri Aç") << "SpeedButton7" << "" << "" << cmdOpenEyes << "GOZLER ACIK\n" << int(rmConsole);
+    QTest::newRow("GÖZ DEGERLERİ") << "SpeedButton9" << "" << "" << cmdReadEyeValues << "1,2,3,\n4,5,6,\n"
                                    << int(rmConsole);
     // Without the 00 of the sheet requests; the console keeps its text.
-    QTest::newRow("Kagıt Oku") << "SpeedButton10" << "" << "" << hex("4F010102") << old + "KAGIT\n" << int(rmConsole);
+    QTest::newRow("Kagıt Oku") << "SpeedButton10" << "" << "" << cmdReadSheetConsole << old + "KAGIT\n" << int(rmConsole);
     // The calibration bytes, but the mode stays: the reply is console text, not the calibration message.
-    QTest::newRow("Çift Kağıt Kontrol") << "SpeedButton11" << "" << "" << hex("4F010105") << old + "B1\n"
+    QTest::newRow("Çift Kağıt Kontrol") << "SpeedButton11" << "" << "" << cmdDoubleSheetCalibration << old + "B1\n"
                                         << int(rmConsole);
-    QTest::newRow("TEPSİ AYAR 300") << "Button3" << "Tepsi" << "300" << hex("4F02042C") << "TEPSI=44\n" << int(rmConsole);
-    QTest::newRow("ÇİFT KAGIT VARYOK AYAR -1") << "Button1" << "Cift" << "-1" << hex("4F0206FF") << "CIFT=255\n"
+    QTest::newRow("TEPSİ AYAR 300") << "Button3" << "Tepsi" << "300" << SetParameter(prmTray, 0x2C) << "TEPSI=44\n" << int(rmConsole);
+    QTest::newRow("ÇİFT KAGIT VARYOK AYAR -1") << "Button1" << "Cift" << "-1" << SetParameter(prmDoubleSheet, 0xFF) << "CIFT=255\n"
                                                << int(rmConsole);
-    QTest::newRow("ÇIKIŞ AYAR") << "Button2" << "Cikis" << "128" << hex("4F020580") << "CIKIS=128\n" << int(rmConsole);
-    QTest::newRow("Çift Kagıt Fark Değeri") << "Button5" << "CiftFark" << " 39 " << hex("4F020927") << "CIFTFARK=39\n"
+    QTest::newRow("ÇIKIŞ AYAR") << "Button2" << "Cikis" << "128" << SetParameter(prmExit, 0x80) << "CIKIS=128\n" << int(rmConsole);
+    QTest::newRow("Çift Kagıt Fark Değeri") << "Button5" << "CiftFark" << " 39 " << SetParameter(prmDoubleSheetDiff, 0x27) << "CIFTFARK=39\n"
                                             << int(rmConsole);
-    QTest::newRow("Çift Kağıt Bekleme Zamanı") << "Button25" << "CiftBek" << "12" << hex("4F02080C") << "" << int(rmWaitTime);
-    QTest::newRow("TM DEĞERİNİ SET ET 256") << "Button17" << "TmSet" << "256" << hex("4F020100") << " 1\n"
+    QTest::newRow("Çift Kağıt Bekleme Zamanı") << "Button25" << "CiftBek" << "12" << SetParameter(prmDoubleSheetWait, 0x0C) << "" << int(rmWaitTime);
+    QTest::newRow("TM DEĞERİNİ SET ET 256") << "Button17" << "TmSet" << "256" << SetParameter(prmTmCount, 0x00) << " 1\n"
                                             << int(rmConsole);
-    QTest::newRow("TM DEĞERİNİ SET ET 63") << "Button17" << "TmSet" << "63" << hex("4F02013F") << " 64\n"
+    QTest::newRow("TM DEĞERİNİ SET ET 63") << "Button17" << "TmSet" << "63" << SetParameter(prmTmCount, 0x3F) << " 64\n"
                                            << int(rmConsole);
 }
 
@@ -531,10 +532,10 @@ void TstService::buttonOpensPort_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("console");
-    QTest::newRow("Selenoid Kontrol") << "SpeedButton4" << TOmrOkuFrm::cmdSolenoidTest << "SELENOID OK\n";
-    QTest::newRow("Kagıt Oku") << "SpeedButton10" << TOmrOkuFrm::cmdReadSheetConsole << "H1\n";
-    QTest::newRow("TEPSİ AYAR") << "Button3" << QByteArray::fromHex("4F020480") << "TEPSI=128\n";
-    QTest::newRow("TM DEĞERİNİ SET ET") << "Button17" << QByteArray::fromHex("4F02013F") << " 64\n";
+    QTest::newRow("Selenoid Kontrol") << "SpeedButton4" << Protocol::cmdSolenoidTest << "SELENOID OK\n";
+    QTest::newRow("Kagıt Oku") << "SpeedButton10" << Protocol::cmdReadSheetConsole << "H1\n";
+    QTest::newRow("TEPSİ AYAR") << "Button3" << Protocol::SetParameter(Protocol::prmTray, 0x80) << "TEPSI=128\n";
+    QTest::newRow("TM DEĞERİNİ SET ET") << "Button17" << Protocol::SetParameter(Protocol::prmTmCount, 0x3F) << " 64\n";
 }
 
 // A button that has to open the port: the check's reply is taken as the
@@ -551,7 +552,7 @@ void TstService::buttonOpensPort()
     QVERIFY(!fx.form->driver()->Connected());
     QTest::mouseClick(fx.form->TabSheet2->findChild<QPushButton *>(button), Qt::LeftButton);
     QVERIFY(fx.form->driver()->Connected());
-    QTRY_COMPARE(fx.sim.Received(), TOmrOkuFrm::cmdConnectCheck + bytes);
+    QTRY_COMPARE(fx.sim.Received(), Protocol::cmdConnectCheck + bytes);
     QTRY_COMPARE(consoleText(fx), console);
     QCOMPARE(fx.form->replyMode(), int(rmConsole));
     QCOMPARE(fx.lamp(), QColor(Qt::green));
@@ -595,15 +596,15 @@ void TstService::maintenance_data()
     for (bool open : { true, false }) {
         const char *port = open ? "port open" : "port closed";
         QTest::addRow("calibration menu, %s", port)
-            << "iftKagtKalibrasyonunuYap1" << open << TOmrOkuFrm::cmdDoubleSheetCalibration << int(rmCalibration)
+            << "iftKagtKalibrasyonunuYap1" << open << Protocol::cmdDoubleSheetCalibration << int(rmCalibration)
             << int(Dlg::Kind::MessageBox) << "Bilgi" << calibrated;
-        QTest::addRow("cleaning menu, %s", port) << "KagtYoluTemizleme1" << open << TOmrOkuFrm::cmdPaperPathCleaning
+        QTest::addRow("cleaning menu, %s", port) << "KagtYoluTemizleme1" << open << Protocol::cmdPaperPathCleaning
                                                  << int(rmPathCleaning) << int(Dlg::Kind::Message) << "Selvora OMR"
                                                  << done;
-        QTest::addRow("F3 in the console, %s", port) << "F3" << open << TOmrOkuFrm::cmdPaperPathCleaning
+        QTest::addRow("F3 in the console, %s", port) << "F3" << open << Protocol::cmdPaperPathCleaning
                                                      << int(rmPathCleaning) << int(Dlg::Kind::Message)
                                                      << "Selvora OMR" << done;
-        QTest::addRow("wait time, %s", port) << "Button25" << open << QByteArray::fromHex("4F02080C") << int(rmWaitTime)
+        QTest::addRow("wait time, %s", port) << "Button25" << open << Protocol::SetParameter(Protocol::prmDoubleSheetWait, 0x0C) << int(rmWaitTime)
                                              << int(Dlg::Kind::Message) << "Selvora OMR"
                                              << "B1\r\r İşlem Tamamladı.";
     }
@@ -644,7 +645,7 @@ void TstService::maintenance()
     QCOMPARE(fx.requests.at(0).caption, caption);
     QCOMPARE(fx.requests.at(0).text, text);
     fx.settle();
-    QCOMPARE(fx.sim.Received(), portOpen ? bytes : TOmrOkuFrm::cmdConnectCheck + bytes);
+    QCOMPARE(fx.sim.Received(), portOpen ? bytes : Protocol::cmdConnectCheck + bytes);
     // The acknowledgement is shown once and its mode stays in force.
     QCOMPARE(fx.requests.size(), 1);
     QCOMPARE(fx.form->replyMode(), mode);

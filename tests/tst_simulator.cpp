@@ -1,5 +1,6 @@
 // The reader simulator, driven over its pseudo-terminal the way a client would.
 #include "formdefinition.h"
+#include "protocol.h"
 #include "readersimulator.h"
 #include "sheetbuilder.h"
 
@@ -180,26 +181,26 @@ void TestSimulator::replies_data()
 {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("connection check") << Hex("4F010101") << QByteArray("B1\r");
-    QTest::newRow("tm count 60 with 00") << Hex("4F02013C00") << QByteArray(" 61\r");
-    QTest::newRow("tm set 255") << Hex("4F0201FF") << QByteArray(" 256\r");
-    QTest::newRow("tm 5") << Hex("4F02010500") << QByteArray(" 6\r");
-    QTest::newRow("calibration") << Hex("4F010105") << QByteArray("B1\r");
-    QTest::newRow("path cleaning") << Hex("4F04010600") << QByteArray("B1\r");
-    QTest::newRow("wait time") << Hex("4F02080C") << QByteArray("B1\r");
-    QTest::newRow("tray") << Hex("4F020480") << QByteArray("TEPSI=128\r");
-    QTest::newRow("value byte 4F") << Hex("4F02044F") << QByteArray("TEPSI=79\r");
-    QTest::newRow("exit") << Hex("4F020581") << QByteArray("CIKIS=129\r");
-    QTest::newRow("double sheet") << Hex("4F020637") << QByteArray("CIFT=55\r");
-    QTest::newRow("double sheet diff") << Hex("4F020927") << QByteArray("CIFTFARK=39\r");
-    QTest::newRow("solenoid") << Hex("4F040101") << QByteArray("SELENOID OK\r");
-    QTest::newRow("motor") << Hex("4F040102") << QByteArray("MOTOR OK\r");
-    QTest::newRow("open eyes") << Hex("4F040103") << QByteArray("GOZLER ACIK\r");
+    QTest::newRow("connection check") << Protocol::cmdConnectCheck << QByteArray("B1\r");
+    QTest::newRow("tm count 60 with 00") << Protocol::TellTmCount(60) << QByteArray(" 61\r");
+    QTest::newRow("tm set 255") << Protocol::SetParameter(Protocol::prmTmCount, 0xFF) << QByteArray(" 256\r");
+    QTest::newRow("tm 5") << Protocol::TellTmCount(5) << QByteArray(" 6\r");
+    QTest::newRow("calibration") << Protocol::cmdDoubleSheetCalibration << QByteArray("B1\r");
+    QTest::newRow("path cleaning") << Protocol::cmdPaperPathCleaning << QByteArray("B1\r");
+    QTest::newRow("wait time") << Protocol::SetParameter(Protocol::prmDoubleSheetWait, 0x0C) << QByteArray("B1\r");
+    QTest::newRow("tray") << Protocol::SetParameter(Protocol::prmTray, 0x80) << QByteArray("TEPSI=128\r");
+    QTest::newRow("value byte 4F") << Protocol::SetParameter(Protocol::prmTray, 0x4F) << QByteArray("TEPSI=79\r");
+    QTest::newRow("exit") << Protocol::SetParameter(Protocol::prmExit, 0x81) << QByteArray("CIKIS=129\r");
+    QTest::newRow("double sheet") << Protocol::SetParameter(Protocol::prmDoubleSheet, 0x37) << QByteArray("CIFT=55\r");
+    QTest::newRow("double sheet diff") << Protocol::SetParameter(Protocol::prmDoubleSheetDiff, 0x27) << QByteArray("CIFTFARK=39\r");
+    QTest::newRow("solenoid") << Protocol::cmdSolenoidTest << QByteArray("SELENOID OK\r");
+    QTest::newRow("motor") << Protocol::cmdMotorTest << QByteArray("MOTOR OK\r");
+    QTest::newRow("open eyes") << Protocol::cmdOpenEyes << QByteArray("GOZLER ACIK\r");
     QTest::newRow("unknown") << Hex("4F070707") << QByteArray("?\r");
     QTest::newRow("unknown parameter") << Hex("4F020201") << QByteArray("?\r");
-    QTest::newRow("junk before") << Hex("00000D0A4F010101") << QByteArray("B1\r");
-    QTest::newRow("sheet, tray empty") << Hex("4F01010200") << QByteArray("H1\r");
-    QTest::newRow("two commands") << Hex("4F01010100" "4F02013C00") << QByteArray("B1\r 61\r");
+    QTest::newRow("junk before") << Hex("00000D0A") + Protocol::cmdConnectCheck << QByteArray("B1\r");
+    QTest::newRow("sheet, tray empty") << Protocol::cmdReadSheet << QByteArray("H1\r");
+    QTest::newRow("two commands") << Protocol::cmdConnectCheck + '\0' + Protocol::TellTmCount(60) << QByteArray("B1\r 61\r");
 }
 
 void TestSimulator::replies()
@@ -211,7 +212,7 @@ void TestSimulator::replies()
 
 void TestSimulator::commandBytesOneByOne()
 {
-    for (char b : Hex("4F02013C00")) {
+    for (char b : Protocol::TellTmCount(60)) {
         client.Send(QByteArray(1, b));
         QTest::qSleep(5);
     }
@@ -222,29 +223,29 @@ void TestSimulator::commandBytesOneByOne()
 void TestSimulator::incompleteCommandDropped()
 {
     // Three bytes of a parameter command, then nothing for over a second.
-    client.Send(Hex("4F0204"));
+    client.Send(Protocol::SetParameterPrefix(Protocol::prmTray));
     QVERIFY(sim->WaitForReceived(3, 2000));
     QTest::qSleep(1300);
-    QCOMPARE(client.Ask(Hex("4F010101")), QByteArray("B1\r"));
-    QCOMPARE(sim->Commands(), QList<QByteArray>({ Hex("4F010101") }));
+    QCOMPARE(client.Ask(Protocol::cmdConnectCheck), QByteArray("B1\r"));
+    QCOMPARE(sim->Commands(), QList<QByteArray>({ Protocol::cmdConnectCheck }));
 }
 
 void TestSimulator::recordsWhatItReceives()
 {
-    const QByteArray bytes = Hex("004F0101010A4F02013C00");
+    const QByteArray bytes = QByteArray(1, '\0') + Protocol::cmdConnectCheck + '\n' + Protocol::TellTmCount(60);
     client.Send(bytes);
     QVERIFY(sim->WaitForReceived(bytes.size(), 3000));
     QVERIFY(!sim->WaitForReceived(bytes.size() + 1, 50));
     QCOMPARE(sim->Received(), bytes);
-    QCOMPARE(sim->Commands(), QList<QByteArray>({ Hex("4F010101"), Hex("4F02013C") }));
+    QCOMPARE(sim->Commands(), QList<QByteArray>({ Protocol::cmdConnectCheck, Protocol::SetParameter(Protocol::prmTmCount, 60) }));
     QCOMPARE(client.ReadReply(), QByteArray("B1\r 61\r"));
 
     sim->ClearReceived();
     QVERIFY(sim->Received().isEmpty());
     QVERIFY(sim->Commands().isEmpty());
-    client.Send(Hex("4F010101"));
+    client.Send(Protocol::cmdConnectCheck);
     QVERIFY(sim->WaitForReceived(4, 3000));
-    QCOMPARE(sim->Received(), Hex("4F010101"));
+    QCOMPARE(sim->Received(), Protocol::cmdConnectCheck);
 }
 
 void TestSimulator::sheetQueueThenTrayEmpty()
@@ -258,13 +259,13 @@ void TestSimulator::sheetQueueThenTrayEmpty()
     sim->QueueRaw("XYZ\r");
     QCOMPARE(sim->PendingSheets(), 3);
 
-    QCOMPARE(client.Ask(Hex("4F01010200")), sheet);
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), sheet);
     QCOMPARE(sim->PendingSheets(), 2);
-    QCOMPARE(client.Ask(Hex("4F01010200")), QByteArray("H5\r"));
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), QByteArray("H5\r"));
     // The service "Kagıt Oku" sends the command without its 00.
-    QCOMPARE(client.Ask(Hex("4F010102")), QByteArray("XYZ\r"));
-    QCOMPARE(client.Ask(Hex("4F01010200")), QByteArray("H1\r"));
-    QCOMPARE(client.Ask(Hex("4F01010200")), QByteArray("H1\r"));
+    QCOMPARE(client.Ask(Protocol::cmdReadSheetConsole), QByteArray("XYZ\r"));
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), QByteArray("H1\r"));
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), QByteArray("H1\r"));
     QCOMPARE(sim->PendingSheets(), 0);
     QCOMPARE(sim->SheetRequests(), 5);
 
@@ -287,7 +288,7 @@ void TestSimulator::sensorValues()
     QFETCH(QStringList, expected);
     if (!values.isEmpty())
         sim->SetSensorValues(values[0], values[1], values[2], values[3]);
-    const QByteArray reply = client.Ask(Hex("4F040104"));
+    const QByteArray reply = client.Ask(Protocol::cmdReadSensorValues);
     QVERIFY(reply.endsWith('\r'));
     // Lines as the console holds them: split at CR, LF dropped.
     QByteArray text = reply;
@@ -303,7 +304,7 @@ void TestSimulator::sensorValues()
 
 void TestSimulator::checkEyeReply(int lineCount, QList<QByteArray> *lines)
 {
-    const QByteArray reply = client.Ask(Hex("4F010104"));
+    const QByteArray reply = client.Ask(Protocol::cmdReadEyeValues);
     QVERIFY(reply.endsWith('\r'));
     QVERIFY(!reply.contains('\n'));
     *lines = reply.left(reply.size() - 1).split('\r');
@@ -348,7 +349,7 @@ void TestSimulator::chunkingDeliversPieces()
     reply += '\r';
     sim->QueueRaw(reply);
     sim->SetChunking(10, 30);
-    client.Send(Hex("4F01010200"));
+    client.Send(Protocol::cmdReadSheet);
     const QList<QByteArray> pieces = client.ReadPieces(5000, 300);
     QCOMPARE(pieces.join(), reply);
     QVERIFY2(pieces.size() >= 6, QByteArray::number(pieces.size()).constData());
@@ -357,7 +358,7 @@ void TestSimulator::chunkingDeliversPieces()
 
     // A reader that takes its time still gets the pieces one by one.
     sim->SetChunking(4, 5);
-    client.Send(Hex("4F010101" "4F0201E7"));
+    client.Send(Protocol::cmdConnectCheck + Protocol::SetParameter(Protocol::prmTmCount, 0xE7));
     QList<QByteArray> slow;
     QElapsedTimer t;
     t.start();
@@ -375,7 +376,7 @@ void TestSimulator::chunkingDeliversPieces()
     sim->SetChunking(0, 0);
     QCOMPARE(client.ReadPieces(0).size(), 0);
     sim->QueueRaw(reply);
-    QCOMPARE(client.Ask(Hex("4F010102")), reply);
+    QCOMPARE(client.Ask(Protocol::cmdReadSheetConsole), reply);
 }
 
 void TestSimulator::largeReplyToSlowReader()
@@ -387,7 +388,7 @@ void TestSimulator::largeReplyToSlowReader()
     big += '\r';
     sim->QueueRaw(big);
     sim->QueueError('1');
-    client.Send(Hex("4F01010200"));
+    client.Send(Protocol::cmdReadSheet);
     QTest::qSleep(200);
     QByteArray got;
     QElapsedTimer t;
@@ -396,22 +397,22 @@ void TestSimulator::largeReplyToSlowReader()
         got += client.ReadReply(2000);
     QCOMPARE(got.size(), big.size());
     QVERIFY(got == big);
-    QCOMPARE(client.Ask(Hex("4F01010200")), QByteArray("H1\r"));
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), QByteArray("H1\r"));
 }
 
 void TestSimulator::silent()
 {
     sim->QueueError('3');
     sim->SetSilent(true);
-    client.Send(Hex("4F010101" "4F01010200"));
+    client.Send(Protocol::cmdConnectCheck + Protocol::cmdReadSheet);
     QVERIFY(sim->WaitForReceived(9, 3000));
     QCOMPARE(client.ReadPieces(200).size(), 0);
-    QCOMPARE(sim->Received(), Hex("4F010101" "4F01010200"));
+    QCOMPARE(sim->Received(), Protocol::cmdConnectCheck + Protocol::cmdReadSheet);
     QCOMPARE(sim->SheetRequests(), 1);
     QCOMPARE(sim->PendingSheets(), 1); // a silent reader takes no sheet
 
     sim->SetSilent(false);
-    QCOMPARE(client.Ask(Hex("4F01010200")), QByteArray("H3\r"));
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), QByteArray("H3\r"));
 }
 
 void TestSimulator::sendRaw()
@@ -424,17 +425,17 @@ void TestSimulator::sendRaw()
 // A late reply holds back the replies of the commands sent after it.
 void TestSimulator::delayPerCommand()
 {
-    sim->SetCommandDelay(Hex("4F040106"), 400);
+    sim->SetCommandDelay(Protocol::cmdPaperPathCleaning.left(Protocol::CommandLength), 400);
     QElapsedTimer t;
     t.start();
-    client.Send(Hex("4F04010600") + Hex("4F010101"));
+    client.Send(Protocol::cmdPaperPathCleaning + Protocol::cmdConnectCheck);
     const QList<QByteArray> pieces = client.ReadPieces(3000, 100);
     QCOMPARE(pieces.join(), QByteArray("B1\rB1\r"));
     QVERIFY2(t.elapsed() >= 400, qPrintable(QString::number(t.elapsed())));
-    QCOMPARE(client.Ask(Hex("4F010101")), QByteArray("B1\r"));
-    sim->SetCommandDelay(Hex("4F040106"), -1);
+    QCOMPARE(client.Ask(Protocol::cmdConnectCheck), QByteArray("B1\r"));
+    sim->SetCommandDelay(Protocol::cmdPaperPathCleaning.left(Protocol::CommandLength), -1);
     t.restart();
-    QCOMPARE(client.Ask(Hex("4F04010600")), QByteArray("B1\r"));
+    QCOMPARE(client.Ask(Protocol::cmdPaperPathCleaning), QByteArray("B1\r"));
     QVERIFY(t.elapsed() < 400);
 }
 
@@ -443,12 +444,12 @@ void TestSimulator::lineEnds()
 {
     sim->SetLineEnd(ReaderSimulator::LineEnd::CrLf);
     QCOMPARE(client.ReadPieces(0).size(), 0);
-    client.Send(Hex("4F010101"));
+    client.Send(Protocol::cmdConnectCheck);
     QList<QByteArray> pieces = client.ReadPieces(3000, 150);
     QCOMPARE(pieces, QList<QByteArray>{ "B1\r\n" });
 
     sim->SetLineEnd(ReaderSimulator::LineEnd::CrThenLf);
-    client.Send(Hex("4F010101"));
+    client.Send(Protocol::cmdConnectCheck);
     pieces = client.ReadPieces(3000, 150);
     QCOMPARE(pieces, (QList<QByteArray>{ "B1\r", "\n" }));
 }
@@ -472,7 +473,7 @@ void TestSimulator::sheetFaults()
 {
     QFETCH(QString, fault);
     QFETCH(QByteArray, reply);
-    QCOMPARE(client.Ask(Hex("4F02010A00")), QByteArray(" 11\r"));
+    QCOMPARE(client.Ask(Protocol::TellTmCount(10)), QByteArray(" 11\r"));
     const QByteArray sheet = QByteArray(10 * 25, '\x11') + '\r';
     if (fault == u"prefix")
         sim->SetSheetPrefix(QByteArray(1, '\0'));
@@ -484,11 +485,11 @@ void TestSimulator::sheetFaults()
         sim->QueueNoReply();
     else
         sim->QueueSheetAsTold(sheet);
-    client.Send(Hex("4F01010200"));
+    client.Send(Protocol::cmdReadSheet);
     QCOMPARE(client.ReadReply(fault == u"none" ? 500 : 3000), reply);
     QCOMPARE(sim->SheetRequests(), 1);
     QCOMPARE(sim->PendingSheets(), 0);
-    QCOMPARE(client.Ask(Hex("4F01010200")), (fault == u"prefix" ? QByteArray(1, '\0') : QByteArray()) + "H1\r");
+    QCOMPARE(client.Ask(Protocol::cmdReadSheet), (fault == u"prefix" ? QByteArray(1, '\0') : QByteArray()) + "H1\r");
 }
 
 void TestSimulator::vanishCutsReplyAndRemovesDevice()
@@ -496,7 +497,7 @@ void TestSimulator::vanishCutsReplyAndRemovesDevice()
     const QString path = sim->SlavePath();
     sim->QueueSheet(BuildSheetMarks(10, {}));
     sim->VanishAfter(3);
-    client.Send(Hex("4F01010200"));
+    client.Send(Protocol::cmdReadSheet);
     const QList<QByteArray> pieces = client.ReadPieces(5000);
     QCOMPARE(pieces.join(), BuildSheetMarks(10, {}).left(3));
     QVERIFY(client.hangUp);
@@ -506,22 +507,22 @@ void TestSimulator::vanishCutsReplyAndRemovesDevice()
     QVERIFY(!QFile::exists(path));
     QCOMPARE(sim->CurrentLineSettings().baud, 0);
     // What was received stays readable; a new start makes a new device.
-    QCOMPARE(sim->Received(), Hex("4F01010200"));
+    QCOMPARE(sim->Received(), Protocol::cmdReadSheet);
     QVERIFY(sim->Start());
     Client again;
     QVERIFY(again.Open(sim->SlavePath()));
-    QCOMPARE(again.Ask(Hex("4F010101")), QByteArray("B1\r"));
+    QCOMPARE(again.Ask(Protocol::cmdConnectCheck), QByteArray("B1\r"));
 }
 
 void TestSimulator::vanishNow()
 {
-    QCOMPARE(client.Ask(Hex("4F010101")), QByteArray("B1\r"));
+    QCOMPARE(client.Ask(Protocol::cmdConnectCheck), QByteArray("B1\r"));
     sim->Vanish();
     QTRY_VERIFY_WITH_TIMEOUT(sim->Vanished(), 3000);
     client.ReadPieces(2000);
     QVERIFY(client.hangUp);
     // Writing to the vanished device fails.
-    QVERIFY(!client.Send(Hex("4F010101")));
+    QVERIFY(!client.Send(Protocol::cmdConnectCheck));
 }
 
 void TestSimulator::reopenKeepsLine()
@@ -529,7 +530,7 @@ void TestSimulator::reopenKeepsLine()
     for (int i = 0; i < 3; ++i) {
         client.Close();
         QVERIFY(client.Open(sim->SlavePath()));
-        QCOMPARE(client.Ask(Hex("4F010101")), QByteArray("B1\r"));
+        QCOMPARE(client.Ask(Protocol::cmdConnectCheck), QByteArray("B1\r"));
     }
     QVERIFY(sim->IsRunning());
     QCOMPARE(sim->Commands().size(), 3);
@@ -657,7 +658,7 @@ void TestSimulator::serialPortClient()
             QCOMPARE(sim->CurrentLineSettings().baud, 250000);
         QVERIFY(port.setBaudRate(57600));
 
-        port.write(Hex("4F010101"));
+        port.write(Protocol::cmdConnectCheck);
         QVERIFY(port.waitForBytesWritten(2000));
         QByteArray got;
         QElapsedTimer t;
@@ -783,13 +784,13 @@ void TestSimulator::omrsimExecutable()
 
     Client c;
     QVERIFY(c.Open(path));
-    QCOMPARE(c.Ask(Hex("4F010101")), QByteArray("B1\r"));
+    QCOMPARE(c.Ask(Protocol::cmdConnectCheck), QByteArray("B1\r"));
     for (int i = 0; i < 2; ++i) {
-        const QByteArray sheet = c.Ask(Hex("4F01010200"));
+        const QByteArray sheet = c.Ask(Protocol::cmdReadSheet);
         QCOMPARE(sheet.size(), 251);
         QCOMPARE(sheet.back(), '\r');
     }
-    QCOMPARE(c.Ask(Hex("4F01010200")), QByteArray("H1\r"));
+    QCOMPARE(c.Ask(Protocol::cmdReadSheet), QByteArray("H1\r"));
     c.Close();
 
     proc.terminate();
@@ -798,8 +799,9 @@ void TestSimulator::omrsimExecutable()
     QCOMPARE(proc.exitCode(), 0);
     const QByteArray out = proc.readAllStandardOutput();
     QVERIFY(out.contains(path.toLocal8Bit()));
-    QVERIFY(out.contains("4F 01 01 01"));
-    QCOMPARE(out.count("4F 01 01 02"), 3);
+    // Each command as it printed it, in spaced upper-case hex.
+    QVERIFY(out.contains(Protocol::cmdConnectCheck.toHex(' ').toUpper()));
+    QCOMPARE(out.count(Protocol::cmdReadSheetConsole.toHex(' ').toUpper()), 3);
 
     // A definition that cannot be read is reported.
     QProcess bad;

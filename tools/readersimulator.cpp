@@ -1,4 +1,5 @@
 #include "readersimulator.h"
+#include "protocol.h"
 #include "sheetbuilder.h"
 
 #include <algorithm>
@@ -547,12 +548,12 @@ void ReaderSimulator::HandleInput(const char *data, int n, QList<QByteArray> &co
         if (!m_partial.isEmpty() && now - m_partialAt > IncompleteCommandMs)
             m_partial.clear();
         if (m_partial.isEmpty()) {
-            if (quint8(b) != 0x4F)
+            if (b != Protocol::Lead)
                 continue; // outside a command
         }
         m_partial.append(b);
         m_partialAt = now;
-        if (m_partial.size() == 4) {
+        if (m_partial.size() == Protocol::CommandLength) {
             const QByteArray cmd = m_partial;
             m_partial.clear();
             m_commands << cmd;
@@ -564,63 +565,75 @@ void ReaderSimulator::HandleInput(const char *data, int n, QList<QByteArray> &co
 
 void ReaderSimulator::HandleCommand(const QByteArray &cmd)
 {
-    const int g = quint8(cmd[1]), s = quint8(cmd[2]), x = quint8(cmd[3]);
-    const QByteArray v = QByteArray::number(x);
+    using namespace Protocol;
     const int delay = DelayFor(cmd);
-    if (g == 1 && s == 1) {
-        switch (x) {
-        case 1: Reply("B1\r", delay); return;
-        case 2: {
-            ++m_sheetRequests;
-            if (m_silent)
-                return;
-            QByteArray reply = "H1\r";
-            if (!m_queue.empty()) {
-                Queued q = m_queue.front();
-                m_queue.pop_front();
-                if (q.noReply)
-                    return;
-                reply = q.reply;
-                if (q.asTold) {
-                    constexpr int rowBytes = 25;
-                    const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
-                    QByteArray body = reply.endsWith('\r') ? reply.chopped(1) : reply;
-                    body = body.left(qsizetype(rows) * rowBytes);
-                    const qsizetype built = body.size();
-                    body.append(QByteArray(qsizetype(rows) * rowBytes - built, '\0'));
-                    for (qsizetype at = 0; at < body.size(); at += rowBytes)
-                        if (m_rowLeadByte >= 0 || at >= built)
-                            body[at] = m_rowLeadByte >= 0 ? char(m_rowLeadByte) : SheetBuilder::LeadByte;
-                    reply = body + '\r';
-                    if (q.cutAfter >= 0)
-                        reply = reply.left(q.cutAfter) + 'H' + q.errorCode + '\r';
-                }
-            }
-            Reply(m_sheetPrefix + reply, delay);
+    const auto is = [&cmd](const QByteArray &command) { return cmd == command.left(CommandLength); };
+    if (is(cmdConnectCheck) || is(cmdDoubleSheetCalibration) || is(cmdPaperPathCleaning)) {
+        Reply("B1\r", delay);
+        return;
+    }
+    if (is(cmdReadSheet)) {
+        ++m_sheetRequests;
+        if (m_silent)
             return;
+        QByteArray reply = "H1\r";
+        if (!m_queue.empty()) {
+            Queued q = m_queue.front();
+            m_queue.pop_front();
+            if (q.noReply)
+                return;
+            reply = q.reply;
+            if (q.asTold) {
+                constexpr int rowBytes = 25;
+                const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
+                QByteArray body = reply.endsWith('\r') ? reply.chopped(1) : reply;
+                body = body.left(qsizetype(rows) * rowBytes);
+                const qsizetype built = body.size();
+                body.append(QByteArray(qsizetype(rows) * rowBytes - built, '\0'));
+                for (qsizetype at = 0; at < body.size(); at += rowBytes)
+                    if (m_rowLeadByte >= 0 || at >= built)
+                        body[at] = m_rowLeadByte >= 0 ? char(m_rowLeadByte) : SheetBuilder::LeadByte;
+                reply = body + '\r';
+                if (q.cutAfter >= 0)
+                    reply = reply.left(q.cutAfter) + 'H' + q.errorCode + '\r';
+            }
         }
-        case 4: Reply(EyeText(), delay); return;
-        case 5: Reply("B1\r", delay); return;
-        }
-    } else if (g == 2) {
-        switch (s) {
-        case 1:
+        Reply(m_sheetPrefix + reply, delay);
+        return;
+    }
+    if (is(cmdReadEyeValues)) {
+        Reply(EyeText(), delay);
+        return;
+    }
+    if (is(cmdSolenoidTest)) {
+        Reply("SELENOID OK\r", delay);
+        return;
+    }
+    if (is(cmdMotorTest)) {
+        Reply("MOTOR OK\r", delay);
+        return;
+    }
+    if (is(cmdOpenEyes)) {
+        Reply("GOZLER ACIK\r", delay);
+        return;
+    }
+    if (is(cmdReadSensorValues)) {
+        Reply(SensorText(), delay);
+        return;
+    }
+    if (quint8(cmd[1]) == cmdSetParameter) {
+        const quint8 x = quint8(cmd[3]);
+        const QByteArray v = QByteArray::number(x);
+        switch (quint8(cmd[2])) {
+        case prmTmCount:
             m_rowCount = x;
             Reply(" " + QByteArray::number(x + 1) + '\r', delay);
             return;
-        case 4: Reply("TEPSI=" + v + '\r', delay); return;
-        case 5: Reply("CIKIS=" + v + '\r', delay); return;
-        case 6: Reply("CIFT=" + v + '\r', delay); return;
-        case 8: Reply("B1\r", delay); return;
-        case 9: Reply("CIFTFARK=" + v + '\r', delay); return;
-        }
-    } else if (g == 4 && s == 1) {
-        switch (x) {
-        case 1: Reply("SELENOID OK\r", delay); return;
-        case 2: Reply("MOTOR OK\r", delay); return;
-        case 3: Reply("GOZLER ACIK\r", delay); return;
-        case 4: Reply(SensorText(), delay); return;
-        case 6: Reply("B1\r", delay); return;
+        case prmTray: Reply("TEPSI=" + v + '\r', delay); return;
+        case prmExit: Reply("CIKIS=" + v + '\r', delay); return;
+        case prmDoubleSheet: Reply("CIFT=" + v + '\r', delay); return;
+        case prmDoubleSheetWait: Reply("B1\r", delay); return;
+        case prmDoubleSheetDiff: Reply("CIFTFARK=" + v + '\r', delay); return;
         }
     }
     Reply("?\r", delay);

@@ -8,22 +8,25 @@
 // commands; no Qt event loop is involved, so a test whose GUI thread blocks
 // still gets its replies. Every public member is thread-safe.
 //
-// Commands are four bytes, 4F g s x; bytes outside a command (the trailing 00
-// of some commands) are skipped. A command left incomplete for more than a
-// second is dropped. Replies, each ending with CR:
-//   4F 01 01 01  connection check      "B1"
-//   4F 02 01 t   timing-mark count     a blank and t + 1 in decimal; t is kept
-//   4F 01 01 02  read one sheet        next queued reply, "H1" when none
-//   4F 01 01 04  eye values            one line of 49 "n," values per row
-//   4F 01 01 05  double-sheet calib.   "B1"
-//   4F 02 04/05/06/09 v parameters     "TEPSI=v", "CIKIS=v", "CIFT=v", "CIFTFARK=v"
-//   4F 02 08 v   double-sheet wait     "B1"
-//   4F 04 01 01/02/03 tests            "SELENOID OK", "MOTOR OK", "GOZLER ACIK"
-//   4F 04 01 04  sensor values         text lines; lines 4, 7, 8 and 9 hold the
-//                                      TM count, tray, exit and double-sheet
-//                                      values right-aligned in characters 13-22
-//   4F 04 01 06  paper-path cleaning   "B1"
-//   anything else                      "?"
+// Commands are Protocol::CommandLength bytes, known by the names of
+// protocol.h; bytes outside a command (the closing 00 of some commands) are
+// skipped. A command left incomplete for more than a second is dropped.
+// Replies, each ending with CR:
+//   cmdConnectCheck               "B1"
+//   prmTmCount t                  a blank and t + 1 in decimal; t is kept
+//   cmdReadSheet                  next queued reply, "H1" when none
+//   cmdReadEyeValues              one line of 49 "n," values per row
+//   cmdDoubleSheetCalibration     "B1"
+//   prmTray/Exit/DoubleSheet/DoubleSheetDiff v
+//                                 "TEPSI=v", "CIKIS=v", "CIFT=v", "CIFTFARK=v"
+//   prmDoubleSheetWait v          "B1"
+//   cmdSolenoidTest, cmdMotorTest, cmdOpenEyes
+//                                 "SELENOID OK", "MOTOR OK", "GOZLER ACIK"
+//   cmdReadSensorValues           text lines; lines 4, 7, 8 and 9 hold the
+//                                 TM count, tray, exit and double-sheet
+//                                 values right-aligned in characters 13-22
+//   cmdPaperPathCleaning          "B1"
+//   anything else                 "?"
 // Every reply waits the reply delay (5 ms unless set) after its command, or
 // the delay set for that command; replies go out in the order of their
 // commands, as a reader that answers one command after the other.
@@ -69,7 +72,7 @@ public:
     // Blocks up to timeoutMs until at least count bytes were received since
     // the last clear; true when they were.
     bool WaitForReceived(int count, int timeoutMs);
-    // Every complete command (4 bytes each) since the last ClearReceived.
+    // Every complete command (its four bytes) since the last ClearReceived.
     QList<QByteArray> Commands() const;
     // Called in the simulator's thread with every complete command.
     void SetCommandObserver(std::function<void(const QByteArray &command)> observer);
@@ -91,7 +94,7 @@ public:
     void ClearQueue();
     // Read-sheet commands received since Start.
     int SheetRequests() const;
-    // The last timing-mark count set (4F 02 01 t); 0 before any.
+    // The last timing-mark count set (prmTmCount); 0 before any.
     int RowCount() const;
 
     void SetSensorValues(int tm, int tray, int exit, int doubleSheet);
@@ -114,8 +117,9 @@ public:
     void Vanish();
     bool Vanished() const;
     void SetReplyDelay(int ms);
-    // Replies to the commands that begin with these bytes (4F g s, or the
-    // whole four) wait ms after their command; a negative ms removes it.
+    // Replies to the commands that begin with these bytes (a prefix such as
+    // Protocol::SetParameterPrefix, or a whole command) wait ms after their
+    // command; a negative ms removes it.
     void SetCommandDelay(const QByteArray &commandStart, int ms);
     // What follows the CR that ends each reply.
     enum class LineEnd { Cr, CrLf, CrThenLf }; // CrThenLf: the LF as a piece of its own
