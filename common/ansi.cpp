@@ -27,6 +27,21 @@ constexpr char16_t High[128] = {
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
 };
 
+// The byte that holds u, or -1 where the code page has none.
+int ByteOf(char16_t u)
+{
+    if (u < 0x80)
+        return u;
+    const auto *hit = std::find(std::begin(High), std::end(High), u);
+    return hit == std::end(High) ? -1 : 0x80 + int(hit - std::begin(High));
+}
+
+// The UTF-16 units of the character at i: two for a surrogate pair.
+qsizetype UnitsAt(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
 bool PlatformHasCodePage()
 {
     static const bool has = QStringDecoder(CodePage).isValid() && QStringEncoder(CodePage).isValid();
@@ -51,19 +66,13 @@ QByteArray EncodeBuiltIn(const QString &text)
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            bytes += char(u);
-            continue;
-        }
-        const auto *hit = std::find(std::begin(High), std::end(High), u);
-        if (hit != std::end(High)) {
-            bytes += char(0x80 + (hit - std::begin(High)));
+        const int b = ByteOf(text.at(i).unicode());
+        if (b >= 0) {
+            bytes += char(b);
             continue;
         }
         // One "?" for a character, also one written with two UTF-16 units.
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
+        i += UnitsAt(text, i) - 1;
         bytes += '?';
     }
     return bytes;
@@ -71,13 +80,9 @@ QByteArray EncodeBuiltIn(const QString &text)
 
 QString FirstNotEncodable(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80 || std::find(std::begin(High), std::end(High), u) != std::end(High))
-            continue;
-        const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        return text.mid(i, pair ? 2 : 1);
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (ByteOf(text.at(i).unicode()) < 0)
+            return text.mid(i, UnitsAt(text, i));
     return QString();
 }
 
