@@ -12,10 +12,6 @@
 
 namespace DefinitionText {
 
-using DefinitionLayout::BracketText;
-using DefinitionLayout::Copy;
-using DefinitionLayout::PadTwoDigits;
-
 // Grid columns.
 enum Column {
     ColHandle = 0,  // "•", drag handle
@@ -74,7 +70,7 @@ bool IsEmptyRow(const GridRow &row);
 // "T" for exactly "SOLDA", otherwise "D".
 QString SideLetter(const QString &tmYer);
 
-// The header line: counts through PadTwoDigits, "3", side letter, form name.
+// The header line: counts through DefinitionLayout::PadTwoDigits, "3", side letter, form name.
 QString HeaderLine(const HeaderEdits &edits);
 
 // One field line for a grid row.

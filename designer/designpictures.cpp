@@ -59,8 +59,6 @@ QImage StripPicture(bool leftStrip)
     return img;
 }
 
-QPoint CharacterPosition(bool vertical, int d, int i) { return DesignGeometry::CharacterPosition(vertical, d, i); }
-
 void DrawField(QImage &surface, const QImage &templatePicture, const FieldCharacters &chars)
 {
     QPainter p(&surface);

@@ -26,10 +26,7 @@ struct FieldCharacters {
     QString values;
     bool reversed = false;
 };
+// The characters stand where DesignGeometry::CharacterPosition puts them.
 void DrawField(QImage &surface, const QImage &templatePicture, const FieldCharacters &chars);
-
-// Where the character for column or row offset d and character offset i
-// has its top-left corner on the field picture.
-QPoint CharacterPosition(bool vertical, int d, int i);
 
 } // namespace DesignPictures

@@ -222,7 +222,7 @@ void TestDefinitionText::padTwoDigits_data()
 void TestDefinitionText::padTwoDigits()
 {
     QFETCH(QString, in);
-    QTEST(PadTwoDigits(in), "out");
+    QTEST(DefinitionLayout::PadTwoDigits(in), "out");
 }
 
 void TestDefinitionText::headerLine_data()

@@ -262,7 +262,7 @@ void TstDesignSurface::fieldPictureShowsItsCharacters()
     const QImage img = f->Surface();
     for (int d = 0; d < 3; ++d) {
         for (int i = 0; i < 10; ++i) {
-            const QPoint at = DesignPictures::CharacterPosition(true, d, i);
+            const QPoint at = DesignGeometry::CharacterPosition(true, d, i);
             bool black = false;
             for (int y = at.y(); y < at.y() + 9 && y < img.height(); ++y)
                 for (int x = at.x(); x < at.x() + 5; ++x)
