@@ -95,6 +95,15 @@ struct SurfaceHands {
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, p);
     }
 
+    // A left drag from a point of the surface's window, by the given distance.
+    void drag(const QPoint &from, const QPoint &by) const
+    {
+        QTest::mouseMove(window(), from);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(window(), from + by);
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + by);
+    }
+
     // A right press on a widget of the surface, then action while its menu is open.
     void withMenu(QWidget *w, const QPoint &local, QMenu *menu, std::function<void()> action) const
     {

@@ -398,18 +398,10 @@ void TstDesignSurface::handleMovesAndResizesOnTheSheet()
     QCOMPARE(f->geometry(), start.translated(17, 34));
     QCOMPARE(h->geometry(), f->geometry().adjusted(-5, -5, 5, 5));
     // A move far below the sheet stops at its last row.
-    const QPoint grip2 = fx->onWindow(h, QPoint(20, 2));
-    QTest::mouseMove(fx->window(), grip2);
-    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, grip2);
-    QTest::mouseMove(fx->window(), grip2 + QPoint(0, 600));
-    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, grip2 + QPoint(0, 600));
+    fx->drag(fx->onWindow(h, QPoint(20, 2)), QPoint(0, 600));
     QCOMPARE(f->geometry().bottom() + 1, 20 * 17);
     // A corner pulled past the opposite one leaves one cell.
-    const QPoint corner = fx->onWindow(h, QPoint(h->width() - 2, h->height() - 2));
-    QTest::mouseMove(fx->window(), corner);
-    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, corner);
-    QTest::mouseMove(fx->window(), corner - QPoint(200, 200));
-    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, corner - QPoint(200, 200));
+    fx->drag(fx->onWindow(h, QPoint(h->width() - 2, h->height() - 2)), QPoint(-200, -200));
     QCOMPARE(f->size(), QSize(17, 17));
 }
 

@@ -281,22 +281,14 @@ void TstPrinting::moveField(TFieldImage *f, const QPoint &by) const
 {
     fx->clickField(f);
     TControlHandler *h = fx->surface->FHandler;
-    const QPoint grip = fx->onWindow(h, QPoint(20, 2)); // the frame's top edge
-    QTest::mouseMove(fx->window(), grip);
-    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(fx->window(), grip + by);
-    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, grip + by);
+    fx->drag(fx->onWindow(h, QPoint(20, 2)), by); // by the frame's top edge
 }
 
 void TstPrinting::resizeField(TFieldImage *f, const QPoint &by) const
 {
     fx->clickField(f);
     TControlHandler *h = fx->surface->FHandler;
-    const QPoint corner = fx->onWindow(h, QPoint(h->width() - 2, h->height() - 2));
-    QTest::mouseMove(fx->window(), corner);
-    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, corner);
-    QTest::mouseMove(fx->window(), corner + by);
-    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, corner + by);
+    fx->drag(fx->onWindow(h, QPoint(h->width() - 2, h->height() - 2)), by);
 }
 
 // The widget-free composition against the picture worked out pixel by pixel.
