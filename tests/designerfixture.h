@@ -79,6 +79,23 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
         AppDirs::SetAppDirForTesting(QString());
     }
 
+    // The one message shown so far: its kind, caption, icon, OK alone and
+    // text. A caller that goes on checks QTest::currentTestFailed() first.
+    void verifyOnlyMessage(Dlg::Kind kind, const QString &caption, Dlg::Icon icon, const QString &text) const
+    {
+        QCOMPARE(requests.size(), 1);
+        const Dlg::Request r = requests.at(0);
+        QCOMPARE(r.kind, kind);
+        QCOMPARE(r.caption, caption);
+        QCOMPARE(r.icon, icon);
+        QCOMPARE(r.buttons, int(Dlg::Ok));
+        QCOMPARE(r.text, text);
+    }
+    // The one message is the refusal of typed input.
+    void verifyOnlyRefusal(const QString &text) const
+    {
+        verifyOnlyMessage(Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning, text);
+    }
 
     // Lines as Windows-1254 bytes, each ended by CR LF.
     static QByteArray fileBytes(const QStringList &lines)

@@ -540,11 +540,9 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
     guard.start(20);
     fx->click(w->BitBtn1);
     QTRY_COMPARE(fx->requests.size(), 1);
-    const Dlg::Request r = fx->requests.at(0);
-    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
-    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
-    QCOMPARE(r.icon, Dlg::Icon::Warning);
-    QCOMPARE(r.text, message);
+    fx->verifyOnlyRefusal(message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!dialogOpened);
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
     // The text is not rebuilt: the direction behind the name stays.

@@ -231,13 +231,9 @@ void TstRowDialogs::fillRow(const QString &arrangement, const QString &first, co
 // "Devam" showed one message and left the dialog open with row 7 as it was.
 void TstRowDialogs::verifyRefused(Dlg::Kind kind, const QString &caption, Dlg::Icon icon, const QString &text)
 {
-    QCOMPARE(fx->requests.size(), 1);
-    const Dlg::Request r = fx->requests.at(0);
-    QCOMPARE(r.kind, kind);
-    QCOMPARE(r.caption, caption);
-    QCOMPARE(r.icon, icon);
-    QCOMPARE(r.buttons, int(Dlg::Ok));
-    QCOMPARE(r.text, text);
+    fx->verifyOnlyMessage(kind, caption, icon, text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(dlg->isVisible());
     QVERIFY(!state->RowValid);
     QCOMPARE(fields(state->Row(7)), fields(filledRow(QString())));
@@ -958,12 +954,7 @@ void TstRowDialogs::firstRowRefuses()
     QCOMPARE(seen.header, QString());
     QCOMPARE(design.TmCount, 33);
     QCOMPARE(fx->form->EdtFormAd->text(), QStringLiteral("ESKİ"));
-    QCOMPARE(fx->requests.size(), 1);
-    const Dlg::Request r = fx->requests.at(0);
-    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
-    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
-    QCOMPARE(r.icon, Dlg::Icon::Warning);
-    QCOMPARE(r.text, message);
+    fx->verifyOnlyRefusal(message);
 }
 
 void TstRowDialogs::firstRowLeftWithoutDesign_data()
