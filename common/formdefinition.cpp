@@ -41,14 +41,25 @@ QString Field(const QStringList &fields, int n)
     return (n >= 1 && n <= fields.size()) ? fields.at(n - 1) : QString();
 }
 
+// The header's fields in order; taken counts those taken before a number fails.
+static void TakeHeader(const QStringList &fields, FormHeader &h, int &taken)
+{
+    h.TmSay = StrToInt(Field(fields, 1));
+    ++taken;
+    h.SutunSay = StrToInt(Field(fields, 2));
+    ++taken;
+    h.MinOkuma = StrToInt(Field(fields, 3));
+    ++taken;
+    h.TmYon = Trim(Field(fields, 4));
+    h.Formad = Trim(Field(fields, 5));
+    taken = 5;
+}
+
 FormHeader ParseHeader(const QStringList &fields)
 {
     FormHeader h;
-    h.TmSay = StrToInt(Field(fields, 1));
-    h.SutunSay = StrToInt(Field(fields, 2));
-    h.MinOkuma = StrToInt(Field(fields, 3));
-    h.TmYon = Trim(Field(fields, 4));
-    h.Formad = Trim(Field(fields, 5));
+    int taken = 0;
+    TakeHeader(fields, h, taken);
     return h;
 }
 
@@ -77,17 +88,7 @@ Outcome ParseUpToFailure(const QString &text)
     const QStringList lines = Lines(text);
     try {
         // An empty file has an empty header line, whose first number fails.
-        const QStringList header = SplitFields(lines.value(0));
-        FormHeader &h = o.definition.header;
-        h.TmSay = StrToInt(Field(header, 1));
-        ++o.headerFieldsTaken;
-        h.SutunSay = StrToInt(Field(header, 2));
-        ++o.headerFieldsTaken;
-        h.MinOkuma = StrToInt(Field(header, 3));
-        ++o.headerFieldsTaken;
-        h.TmYon = Trim(Field(header, 4));
-        h.Formad = Trim(Field(header, 5));
-        o.headerFieldsTaken = 5;
+        TakeHeader(SplitFields(lines.value(0)), o.definition.header, o.headerFieldsTaken);
         for (qsizetype i = 1; i < lines.size(); ++i)
             o.definition.fields << ParseField(SplitFields(lines.at(i)));
     } catch (const EConvertError &e) {

@@ -10,23 +10,12 @@ bool IsBareName(const QString &name)
     return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-QByteArray Encode(const QString &memoText)
-{
-    if (memoText.isEmpty())
-        return QByteArray();
-    QString t = memoText;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return SaveFile::EncodeLines(t.split(u'\n'));
-}
-
 QByteArray Encode(const QStringList &lines)
 {
     if (lines.isEmpty() || (lines.size() == 1 && lines.constFirst().isEmpty()))
         return QByteArray();
     return SaveFile::EncodeLines(lines);
 }
-
-void Save(const QString &path, const QString &memoText) { SaveFile::Write(path, Encode(memoText)); }
 
 void Save(const QString &path, const QStringList &lines) { SaveFile::Write(path, Encode(lines)); }
 

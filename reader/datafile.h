@@ -8,16 +8,12 @@ namespace DataFile {
 // A name that stays inside the data folder: no path separator, no NUL.
 bool IsBareName(const QString &name);
 
-// The file's bytes for a memo text (lines separated by LF): every line ends with CR LF.
-QByteArray Encode(const QString &memoText);
-
 // The file's bytes for the lines read: every line ends with CR LF; no line,
 // or one empty line, is an empty file.
 QByteArray Encode(const QStringList &lines);
 
 // Writes the whole file, replacing the old one only once the new content is
 // complete; throws EFCreateError ("Cannot create file ...") and leaves the old file.
-void Save(const QString &path, const QString &memoText);
 void Save(const QString &path, const QStringList &lines);
 
 // The file's lines; a line end after the last line is no further line.

@@ -159,8 +159,8 @@ private:
     void LineRead(const QString &line);
     void SheetWalked(const QStringList &cells);
     void ReaderError(bool singleSheet);
-    // The data memo shows the session's lines.
-    void ShowLines();
+    // The session's lines become these, and the data memo shows them.
+    void ShowLines(const QStringList &lines);
     void MemoEdited();
     // A sheet is awaited or being read; what would change the mode under it is refused.
     bool ReadingSheet() const;

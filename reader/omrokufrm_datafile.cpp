@@ -46,8 +46,7 @@ bool TOmrOkuFrm::SaveDataFile()
                 == Dlg::Yes) {
             DataFile::Save(path, Session->Lines());
             DosyaAd->clear();
-            Session->SetLines({});
-            ShowLines();
+            ShowLines({});
             Sayac->setValue(0);
             written = true;
         }
@@ -78,13 +77,11 @@ void TOmrOkuFrm::DosyaAdButtonClick()
             QStringList lines = DataFile::Load(path);
             if (memoHasLines)
                 lines += Session->Lines();
-            Session->SetLines(lines);
-            ShowLines();
+            ShowLines(lines);
             Sayac->setValue(int(lines.size()));
         });
     } else if (!memoHasLines) {
-        Session->SetLines({});
-        ShowLines();
+        ShowLines({});
     }
 }
 
@@ -105,8 +102,7 @@ void TOmrOkuFrm::SBTemizleClick()
                         QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?"),
                         Dlg::Icon::Information, Dlg::Yes | Dlg::No)
         == Dlg::Yes) {
-        Session->SetLines({});
-        ShowLines();
+        ShowLines({});
     }
 }
 

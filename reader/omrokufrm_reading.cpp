@@ -71,10 +71,11 @@ void TOmrOkuFrm::LineRead(const QString &line)
     Sayac->setValue(Sayac->value() + 1);
 }
 
-void TOmrOkuFrm::ShowLines()
+void TOmrOkuFrm::ShowLines(const QStringList &lines)
 {
+    Session->SetLines(lines);
     m_showingLines = true;
-    Memo3->setPlainText(Session->Lines().join(u'\n'));
+    Memo3->setPlainText(lines.join(u'\n'));
     m_showingLines = false;
 }
 

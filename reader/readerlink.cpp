@@ -338,12 +338,18 @@ bool TReaderLink::TakeSheet()
         m_shortReplyTimer.start();
         return false;
     }
+    DeliverSheet(reply);
+    return true;
+}
+
+// Hands on the awaited sheet's reply, which the buffer held whole.
+void TReaderLink::DeliverSheet(const QByteArray &reply)
+{
     const int mode = m_owed.front().mode;
     m_buffer.clear();
     m_owed.pop_front();
     m_sheetTimer.stop();
     Deliver(mode, reply, true, true);
-    return true;
 }
 
 void TReaderLink::ShortReplyTimeout()
@@ -354,12 +360,7 @@ void TReaderLink::ShortReplyTimeout()
     if (!EndsWithCr(m_buffer, n))
         return;
     const qsizetype start = FillerPrefix(m_buffer);
-    const QByteArray reply = m_buffer.mid(start, n - start);
-    const int mode = m_owed.front().mode;
-    m_buffer.clear();
-    m_owed.pop_front();
-    m_sheetTimer.stop();
-    Deliver(mode, reply, true, true);
+    DeliverSheet(m_buffer.mid(start, n - start));
     Process();
 }
 

@@ -153,6 +153,7 @@ private:
     void ArmWaitTimer();
     void Process();
     bool TakeSheet();
+    void DeliverSheet(const QByteArray &reply);
     void Deliver(int mode, const QByteArray &reply, bool paired, bool sheet);
     void Complete();
     void Drop();

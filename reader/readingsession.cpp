@@ -125,14 +125,21 @@ void TReadingSession::Disconnect()
         EndReading();
 }
 
+// Connects when the port is closed; false, with the lamp red, when it stays closed.
+bool TReadingSession::ReadyToSend()
+{
+    EnsureConnected();
+    if (m_link->Connected())
+        return true;
+    emit Lamp(false);
+    return false;
+}
+
 void TReadingSession::TellRowCount()
 {
     m_link->EmptyBuffer();
-    EnsureConnected();
-    if (m_link->Connected())
+    if (ReadyToSend())
         SendTmCount();
-    else
-        emit Lamp(false);
 }
 
 // The reader answers with an echo that the link awaits before the next command.
@@ -194,11 +201,8 @@ void TReadingSession::StartSingle()
         SetState(TReadingState::SingleSheet);
         return;
     }
-    EnsureConnected();
-    if (!m_link->Connected()) {
-        emit Lamp(false);
+    if (!ReadyToSend())
         return;
-    }
     SetState(TReadingState::SingleSheet);
     SendSheetRequest(rmSingleSheet);
 }
@@ -217,11 +221,8 @@ void TReadingSession::StartBatch()
         SetState(TReadingState::Batch);
         return;
     }
-    EnsureConnected();
-    if (!m_link->Connected()) {
-        emit Lamp(false);
+    if (!ReadyToSend())
         return;
-    }
     m_stopRequested = false;
     SetState(TReadingState::Batch);
     SendSheetRequest(rmBatch);

@@ -111,6 +111,7 @@ private:
     void SetState(TReadingState state);
     void Show(const QString &caption, const QString &text, TSessionMessage::Icon icon);
     bool RequestChecks();
+    bool ReadyToSend();
     void SendTmCount();
     void SendSheetRequest(int mode);
     void HandleReply(int mode, const QByteArray &reply, bool awaited);

@@ -6,9 +6,6 @@
 
 namespace ReplyLink {
 
-// A reply is complete when the last byte of a chunk is CR.
-inline bool ChunkCompletes(const QByteArray &chunk) { return !chunk.isEmpty() && chunk.back() == '\r'; }
-
 // An acknowledgement begins with "B1".
 inline bool IsAcknowledgement(const QByteArray &reply) { return reply.startsWith("B1"); }
 

@@ -584,7 +584,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
                 return;
             reply = q.reply;
             if (q.asTold) {
-                constexpr int rowBytes = 25;
+                constexpr int rowBytes = SheetBuilder::BytesPerRow;
                 const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
                 QByteArray body = reply.endsWith('\r') ? reply.chopped(1) : reply;
                 body = body.left(qsizetype(rows) * rowBytes);
