@@ -1,4 +1,5 @@
 #include "readerlink.h"
+#include "protocol.h"
 #include "replylink.h"
 #include "sheetdecoder.h"
 
@@ -6,39 +7,20 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
+
+using ReplyFramer::Frame;
+using ReplyFramer::Verdict;
 
 namespace {
 
-// Bytes no reply starts with: the LF of a reader that ends its replies with
-// CR LF, and NUL.
-bool IsFiller(char c) { return c == '\0' || c == '\n'; }
-
-qsizetype FillerPrefix(const QByteArray &b)
-{
-    qsizetype i = 0;
-    while (i < b.size() && IsFiller(b[i]))
-        ++i;
-    return i;
-}
-
-// The length without the filler after the last CR.
-qsizetype CoreLength(const QByteArray &b)
-{
-    qsizetype n = b.size();
-    while (n > 0 && IsFiller(b[n - 1]))
-        --n;
-    return n;
-}
-
-bool EndsWithCr(const QByteArray &b, qsizetype n) { return n > 0 && b[n - 1] == '\r'; }
-
-// "H", a digit and CR end the first n bytes: a reader error behind part of a sheet.
-bool EndsWithError(const QByteArray &b, qsizetype n)
-{
-    return n >= 3 && b[n - 1] == '\r' && b[n - 3] == 'H' && b[n - 2] >= '0' && b[n - 2] <= '9';
-}
-
 bool IsAcknowledgementMode(int mode) { return mode == rmCalibration || mode == rmPathCleaning || mode == rmWaitTime; }
+
+bool IsText(TReaderLink::Awaits kind)
+{
+    using A = TReaderLink::Awaits;
+    return kind == A::ConnectCheck || kind == A::TmCount || kind == A::Acknowledgement;
+}
 
 } // namespace
 
@@ -52,17 +34,19 @@ TReaderLink::TReaderLink(QObject *parent)
         Drop();
         emit Lost(sheet);
     });
-    m_clock.start();
-    m_waitTimer.setSingleShot(true);
-    connect(&m_waitTimer, &QTimer::timeout, this, &TReaderLink::SendHeldBack);
-    m_shortReplyTimer.setSingleShot(true);
-    m_shortReplyTimer.setInterval(ShortReplyWaitMs);
-    connect(&m_shortReplyTimer, &QTimer::timeout, this, &TReaderLink::ShortReplyTimeout);
-    m_sheetTimer.setSingleShot(true);
-    connect(&m_sheetTimer, &QTimer::timeout, this, &TReaderLink::SheetTimeout);
+    connect(m_clock, &TLinkClock::Wake, this, &TReaderLink::Wake);
 }
 
 TReaderLink::~TReaderLink() { m_driver->Disconnect(); }
+
+void TReaderLink::SetClock(TLinkClock *clock)
+{
+    disconnect(m_clock, &TLinkClock::Wake, this, &TReaderLink::Wake);
+    m_clock->WakeAt(-1);
+    m_clock = clock ? clock : &m_ownClock;
+    connect(m_clock, &TLinkClock::Wake, this, &TReaderLink::Wake);
+    ArmWake();
+}
 
 bool TReaderLink::Connected() const { return m_driver->Connected(); }
 
@@ -73,9 +57,15 @@ bool TReaderLink::Open()
     if (!m_driver->Connect())
         return false;
     Drop();
+    m_buffer.clear();
+    m_line = {};
+    m_lastByte = -1;
+    m_lineEndPending = false;
     return true;
 }
 
+// A sheet given up stays given up across a new connection: the reader may
+// still send it, so the link gets back in step with a check first.
 void TReaderLink::Close()
 {
     Drop();
@@ -86,10 +76,10 @@ void TReaderLink::Drop()
 {
     m_heldBack.clear();
     m_owed.clear();
-    m_waitTimer.stop();
-    m_shortReplyTimer.stop();
-    m_sheetTimer.stop();
+    m_settleAt = -1;
     m_readerTmCount = -1;
+    ++m_epoch;
+    m_clock->WakeAt(-1);
 }
 
 void TReaderLink::Send(Command command)
@@ -97,8 +87,16 @@ void TReaderLink::Send(Command command)
     // Told as soon as it is in line: the commands behind it meet the reader after it.
     if (command.tmCount >= 0)
         m_readerTmCount = command.tmCount;
+    if (m_heldBack.empty())
+        m_heldSince = Now();
     m_heldBack.push_back(std::move(command));
     SendHeldBack();
+}
+
+void TReaderLink::WithdrawSheetRequests()
+{
+    std::erase_if(m_heldBack, [this](const Command &c) { return OwedKind(c) == Awaits::Sheet; });
+    ArmWake();
 }
 
 void TReaderLink::SendHeldBack()
@@ -108,12 +106,21 @@ void TReaderLink::SendHeldBack()
         return;
     m_sending = true;
     const auto done = qScopeGuard([this] { m_sending = false; });
-    while (!Blocked() && !m_heldBack.empty()) {
+    while (!m_heldBack.empty() && !Blocked()) {
+        const bool checkInLine = std::any_of(m_owed.begin(), m_owed.end(), [this](const Owed &o) { return o.resync && Live(o); });
+        if (m_resync && !checkInLine && m_heldBack.front().awaits != Awaits::ConnectCheck) {
+            // Out of step since a sheet was given up: its late reply, if
+            // any, comes before the answer to this check.
+            Command check = Command::Request(Protocol::cmdConnectCheck, rmConnectCheck, Awaits::ConnectCheck);
+            Transmit(check);
+            continue;
+        }
         Command c = std::move(m_heldBack.front());
         m_heldBack.pop_front();
+        m_heldSince = Now();
         Transmit(c);
     }
-    ArmWaitTimer();
+    ArmWake();
 }
 
 TReaderLink::Awaits TReaderLink::OwedKind(const Command &command) const
@@ -125,58 +132,120 @@ TReaderLink::Awaits TReaderLink::OwedKind(const Command &command) const
     return Awaits::Nothing;
 }
 
-bool TReaderLink::Live(const Owed &owed) const { return owed.until < 0 || m_clock.elapsed() < owed.until; }
+bool TReaderLink::Live(const Owed &owed) const
+{
+    switch (owed.kind) {
+    case Awaits::Nothing: return false;
+    case Awaits::Sheet: return !owed.givenUp;
+    case Awaits::Console: return owed.heard ? Now() < m_lastByte + ConsoleQuietMs : Now() < owed.until;
+    default: return Now() < owed.until;
+    }
+}
 
 bool TReaderLink::Blocked() const
 {
-    return std::any_of(m_owed.begin(), m_owed.end(), [this](const Owed &o) { return Live(o); });
+    if (std::any_of(m_owed.begin(), m_owed.end(), [this](const Owed &o) { return Live(o); }))
+        return true;
+    return QuietPending();
 }
 
-// Wakes the held-back commands when the last wait in force ends; a sheet
-// wakes them with its reply.
-void TReaderLink::ArmWaitTimer()
+// A sheet request waits for the line to be quiet after the last byte; a
+// reader that never stops sending holds it back no longer than a reply's wait.
+bool TReaderLink::QuietPending() const
 {
-    qint64 latest = -1;
+    return !m_heldBack.empty() && OwedKind(m_heldBack.front()) == Awaits::Sheet && m_lastByte >= 0
+        && Now() < m_lastByte + QuietMs && Now() < m_heldSince + ReplyWaitMs;
+}
+
+qint64 TReaderLink::Silent() const { return m_lastByte < 0 ? std::numeric_limits<qint32>::max() : Now() - m_lastByte; }
+
+void TReaderLink::ArmWake()
+{
+    const qint64 now = Now();
+    qint64 next = -1;
+    const auto at = [&](qint64 t) {
+        if (t > now && (next < 0 || t < next))
+            next = t;
+    };
     for (const Owed &o : m_owed) {
         if (!Live(o))
             continue;
-        if (o.until < 0) {
-            m_waitTimer.stop();
-            return;
+        if (o.kind == Awaits::Sheet)
+            at(std::max(o.sent, m_lastByte) + SheetWaitMs);
+        else if (o.kind == Awaits::Console)
+            at(o.heard ? m_lastByte + ConsoleQuietMs : o.until);
+        else
+            at(o.until);
+    }
+    if (QuietPending())
+        at(std::min(m_lastByte + QuietMs, m_heldSince + ReplyWaitMs));
+    if (m_settleAt >= 0)
+        at(m_settleAt);
+    m_clock->WakeAt(next);
+}
+
+// Whatever is due now: sheets of which no byte came for their wait, console
+// commands whose text is over, a resync check left unanswered, replies the
+// reader's silence settles, and the commands held back behind them.
+void TReaderLink::Wake()
+{
+    const quint64 epoch = m_epoch;
+    bool sheetGivenUp = false;
+    bool resyncFailed = false;
+    for (Owed &o : m_owed) {
+        if (o.kind == Awaits::Sheet && !o.givenUp && Now() >= std::max(o.sent, m_lastByte) + SheetWaitMs) {
+            o.givenUp = true;
+            m_resync = true;
+            sheetGivenUp = true;
         }
-        latest = std::max(latest, o.until);
+        if (o.resync && !o.reported && !Live(o)) {
+            o.reported = true;
+            resyncFailed = true;
+        }
     }
-    if (latest < 0 || m_heldBack.empty()) {
-        m_waitTimer.stop();
+    std::erase_if(m_owed, [this](const Owed &o) { return o.kind == Awaits::Console && !Live(o); });
+    if (resyncFailed)
+        WithdrawSheetRequests();
+    Process();
+    if (m_epoch != epoch)
         return;
-    }
-    m_waitTimer.start(int(std::max<qint64>(0, latest - m_clock.elapsed())) + 1);
+    if (sheetGivenUp)
+        emit SheetNotAnswered();
+    if (m_epoch != epoch)
+        return;
+    if (resyncFailed)
+        emit ResyncFailed();
+    if (m_epoch != epoch)
+        return;
+    SendHeldBack();
 }
 
 void TReaderLink::Transmit(Command &command)
 {
     const Awaits kind = OwedKind(command);
-    // A late reply may still be collected: the buffer is its.
+    // Bytes owed to nobody came before this command went out: they are not its reply.
     if (command.emptiesBuffer && m_owed.empty()) {
         m_buffer.clear();
-        m_shortReplyTimer.stop();
+        m_settleAt = -1;
     }
     if (command.mode >= 0)
         m_mode = command.mode;
-    if (kind == Awaits::Nothing) {
-        // Its reply comes in the mode now in force, and so do late replies owed before it.
-        m_owed.clear();
-    } else {
+    if (kind != Awaits::Nothing) {
         // Owed before the first byte: whatever runs in the pumps meets it.
-        Owed o { kind, m_mode, -1 };
-        if (kind != Awaits::Sheet) {
-            const bool long_ = m_mode == rmCalibration || m_mode == rmPathCleaning;
-            o.until = m_clock.elapsed() + (long_ ? MaintenanceWaitMs : ReplyWaitMs);
-        } else {
-            m_sheetTimer.start(SheetWaitMs);
+        Owed o;
+        o.kind = kind;
+        o.mode = m_mode;
+        o.sent = Now();
+        o.resync = m_resync && kind == Awaits::ConnectCheck;
+        if (IsText(kind)) {
+            const bool paperMoves = m_mode == rmCalibration || m_mode == rmPathCleaning;
+            o.until = o.sent + (paperMoves ? MaintenanceWaitMs : ReplyWaitMs);
+        } else if (kind == Awaits::Console) {
+            o.until = o.sent + ReplyWaitMs;
         }
         m_owed.push_back(o);
     }
+    m_sentSinceReply = true;
     for (const char b : std::as_const(command.bytes)) {
         if (command.pumpBeforeEachByte)
             QCoreApplication::processEvents();
@@ -199,7 +268,7 @@ void TReaderLink::EmptyBuffer()
     if (!m_owed.empty())
         return;
     m_buffer.clear();
-    m_shortReplyTimer.stop();
+    m_settleAt = -1;
 }
 
 bool TReaderLink::Busy() const { return Blocked() || !m_heldBack.empty(); }
@@ -215,25 +284,6 @@ bool TReaderLink::Expects(Awaits kind) const
     return false;
 }
 
-void TReaderLink::SetSheetMode(int mode)
-{
-    for (Owed &o : m_owed) {
-        if (o.kind == Awaits::Sheet) {
-            o.mode = mode;
-            m_mode = mode;
-            return;
-        }
-    }
-    for (Command &c : m_heldBack) {
-        if (OwedKind(c) == Awaits::Sheet) {
-            c.mode = mode;
-            return;
-        }
-    }
-    if (m_handlingSheet)
-        m_mode = mode;
-}
-
 int TReaderLink::ExpectedSheetLength() const
 {
     return m_readerTmCount > 0 ? m_readerTmCount * SheetDecoder::BytesPerRow + 1 : 0;
@@ -243,18 +293,36 @@ void TReaderLink::Receive(const QByteArray &chunk)
 {
     if (chunk.isEmpty())
         return;
-    if (m_owed.empty() && m_mode == rmConsole) {
-        emit ConsoleText(chunk);
+    m_lastByte = Now();
+    QByteArray bytes = chunk;
+    if (m_lineEndPending && m_buffer.isEmpty()) {
+        m_lineEndPending = false;
+        // The LF after a reply's CR is that reply's line end when the reader
+        // is known to end its replies so, or when no command went out since:
+        // then it cannot be the first byte of a later command's reply.
+        if (bytes.startsWith('\n') && (m_line.crLf || !m_sentSinceReply)) {
+            m_line.crLf = true;
+            bytes.remove(0, 1);
+            if (bytes.isEmpty()) {
+                ArmWake();
+                return;
+            }
+        }
+    }
+    const bool consoleOwed = !m_owed.empty() && m_owed.front().kind == Awaits::Console;
+    if (m_buffer.isEmpty() && (consoleOwed || (m_owed.empty() && m_mode == rmConsole))) {
+        if (consoleOwed)
+            m_owed.front().heard = true;
+        emit ConsoleText(bytes);
+        ArmWake();
         return;
     }
     // A flood never grows the buffer without bound.
-    if (m_buffer.size() + chunk.size() > MaxReceiveBuffer)
+    if (m_buffer.size() + bytes.size() > MaxReceiveBuffer)
         m_buffer.clear();
-    m_buffer.append(chunk);
-    m_shortReplyTimer.stop();
-    if (m_sheetTimer.isActive())
-        m_sheetTimer.start(SheetWaitMs);
+    m_buffer.append(bytes);
     Process();
+    ArmWake();
 }
 
 // Hands on every reply the buffer completes, each to the command that is
@@ -262,117 +330,199 @@ void TReaderLink::Receive(const QByteArray &chunk)
 // and so come back here: nothing is held across a signal.
 void TReaderLink::Process()
 {
-    for (;;) {
+    const quint64 epoch = m_epoch;
+    m_settleAt = -1;
+    while (m_epoch == epoch) {
         if (m_owed.empty()) {
-            if (EndsWithCr(m_buffer, CoreLength(m_buffer)))
-                Complete();
+            Unowed();
             return;
         }
-        const Owed head = m_owed.front();
-        if (head.kind == Awaits::Sheet) {
-            if (!TakeSheet())
-                return;
-            continue;
-        }
-        m_buffer.remove(0, FillerPrefix(m_buffer));
-        if (m_owed.size() > 1) {
-            // Its wait ended and the next command went out: the reader answers
-            // in order, so its reply, if it comes at all, is a short text up
-            // to the first CR. Anything else means it was never answered.
-            const qsizetype cr = m_buffer.indexOf('\r');
-            const QByteArray candidate = cr < 0 ? m_buffer : m_buffer.left(cr + 1);
-            const bool text = std::all_of(candidate.begin(), cr < 0 ? candidate.end() : candidate.end() - 1,
-                                          [](char c) { return c >= 0x20 && c < 0x7F; });
-            const bool sheetNext = m_owed[1].kind == Awaits::Sheet;
-            if (candidate.size() > MaxLateReply || !text
-                || (cr >= 0 && sheetNext && ReplyLink::IsErrorReply(candidate, ExpectedSheetLength()))) {
-                m_owed.pop_front();
-                continue;
+        const Owed &head = m_owed.front();
+        if (head.kind == Awaits::Console) {
+            if (!m_buffer.isEmpty()) {
+                m_owed.front().heard = true;
+                const QByteArray text = m_buffer;
+                m_buffer.clear();
+                emit ConsoleText(text);
             }
-            if (cr < 0)
+            return;
+        }
+        if (head.resync || (head.kind == Awaits::Sheet && head.givenUp)) {
+            if (!TakeResync())
                 return;
-            m_buffer.remove(0, cr + 1);
-            m_owed.pop_front();
-            Deliver(head.mode, candidate, true, false);
             continue;
         }
-        const qsizetype n = CoreLength(m_buffer);
-        if (!EndsWithCr(m_buffer, n))
+        // Text replies whose wait ended may still come before a sheet.
+        size_t late = 0;
+        while (late < m_owed.size() && IsText(m_owed[late].kind) && !Live(m_owed[late]) && !m_owed[late].resync)
+            ++late;
+        if (late < m_owed.size() && m_owed[late].kind == Awaits::Sheet && !m_owed[late].givenUp) {
+            if (!TakeSheet(late))
+                return;
+        } else if (late == 0) {
+            if (!TakeText())
+                return;
+        } else if (!TakeLateText()) {
             return;
-        const QByteArray reply = m_buffer.left(n);
-        m_owed.pop_front();
-        // An acknowledgement that is none stays: later replies of its mode are added to it.
-        const bool keep = IsAcknowledgementMode(head.mode) && !ReplyLink::IsAcknowledgement(reply) && m_owed.empty()
-            && m_mode == head.mode;
-        m_buffer = keep ? reply : QByteArray();
-        Deliver(head.mode, reply, true, false);
-        return;
+        }
     }
 }
 
-// The awaited sheet, when the buffer holds it whole (its length, with any
-// filler before or after it dropped) or holds a reader error; false while
-// it is still coming.
-bool TReaderLink::TakeSheet()
+TReaderLink::Owed TReaderLink::PopOwed()
 {
-    const qsizetype n = CoreLength(m_buffer);
-    if (!EndsWithCr(m_buffer, n))
-        return false;
-    const qsizetype expected = ExpectedSheetLength();
-    const qsizetype start = FillerPrefix(m_buffer);
-    QByteArray reply;
-    if (expected <= 0) {
-        reply = m_buffer.left(n);
-    } else if (n >= expected && n - expected <= start) {
-        // Filler before it is dropped.
-        reply = m_buffer.mid(n - expected, expected);
-    } else if (EndsWithError(m_buffer, n)) {
-        // A reader error, alone or breaking a sheet off: the error is the reply.
-        reply = m_buffer.mid(n - 3, 3);
-    } else if (n >= expected) {
-        // Too long: handed on as it is.
-        reply = m_buffer.left(n);
-    } else {
-        // Too short (or an error without a digit): handed on as it is once
-        // the reader stays silent.
-        m_shortReplyTimer.start();
+    const Owed o = m_owed.front();
+    m_owed.pop_front();
+    return o;
+}
+
+// The bytes of a reply are used up. A LF right behind its CR, come before
+// any further command could go out, is a CR LF reader's line end.
+void TReaderLink::Consume(qsizetype n)
+{
+    if (n >= 2 && m_buffer[n - 2] == '\r' && m_buffer[n - 1] == '\n')
+        m_line.crLf = true;
+    m_buffer.remove(0, n);
+    if (m_buffer.startsWith('\n')) {
+        m_line.crLf = true;
+        m_buffer.remove(0, 1);
+    }
+    m_lineEndPending = m_buffer.isEmpty();
+    m_sentSinceReply = false;
+}
+
+// The awaited sheet, with the late text replies that came before it.
+bool TReaderLink::TakeSheet(size_t late)
+{
+    const Frame f = ReplyFramer::FrameSheet(m_buffer, ExpectedSheetLength(), int(late), m_line, Silent());
+    if (f.verdict == Verdict::NeedMore) {
+        if (f.settleMs >= 0)
+            m_settleAt = m_lastByte + f.settleMs;
         return false;
     }
-    DeliverSheet(reply);
+    QList<Owed> lateOwed;
+    for (size_t i = 0; i < late; ++i)
+        lateOwed << PopOwed();
+    const Owed sheet = PopOwed();
+    Consume(f.consumed);
+    // A reader error or a broken reply puts the link at rest.
+    if (f.verdict != Verdict::Sheet && m_mode == sheet.mode)
+        m_mode = rmIdle;
+    const quint64 epoch = m_epoch;
+    for (qsizetype i = 0; i < f.late.size() && i < lateOwed.size(); ++i) {
+        Deliver(lateOwed.at(i).mode, f.late.at(i), true);
+        if (m_epoch != epoch)
+            return false;
+    }
+    DeliverSheet(sheet.mode, f.verdict, f.reply);
+    return m_epoch == epoch;
+}
+
+// After a sheet was given up: its late reply, then the check's answer.
+bool TReaderLink::TakeResync()
+{
+    const bool givenUpAtHead = m_owed.front().kind == Awaits::Sheet;
+    const bool checkSent = !givenUpAtHead || (m_owed.size() > 1 && m_owed[1].resync);
+    const Frame f = ReplyFramer::FrameResync(m_buffer, ExpectedSheetLength(), checkSent, m_line, Silent());
+    if (f.verdict == Verdict::NeedMore) {
+        if (f.settleMs >= 0)
+            m_settleAt = m_lastByte + f.settleMs;
+        return false;
+    }
+    if (givenUpAtHead)
+        PopOwed();
+    Consume(f.consumed);
+    if (f.verdict == Verdict::Answer) {
+        const Owed check = PopOwed();
+        m_resync = false;
+        Deliver(check.mode, f.reply, true);
+        return true;
+    }
+    emit LateSheetSetAside(f.verdict, f.reply);
+    SendHeldBackLater();
     return true;
 }
 
-// Hands on the awaited sheet's reply, which the buffer held whole.
-void TReaderLink::DeliverSheet(const QByteArray &reply)
+// The reply of the command awaited now.
+bool TReaderLink::TakeText()
 {
-    const int mode = m_owed.front().mode;
-    m_buffer.clear();
-    m_owed.pop_front();
-    m_sheetTimer.stop();
-    Deliver(mode, reply, true, true);
+    const Frame f = ReplyFramer::FrameText(m_buffer);
+    if (f.verdict == Verdict::NeedMore)
+        return false;
+    const Owed head = PopOwed();
+    Consume(f.consumed);
+    // An acknowledgement that is none stays: later replies of its mode are added to it.
+    if (IsAcknowledgementMode(head.mode) && !ReplyLink::IsAcknowledgement(f.reply) && m_owed.empty() && m_mode == head.mode) {
+        m_buffer = f.reply;
+        m_lineEndPending = false;
+    }
+    Deliver(head.mode, f.reply, true);
+    return true;
 }
 
-void TReaderLink::ShortReplyTimeout()
+// The reply of a command whose wait ended and the next command went out:
+// the reader answers in order, so its reply, if it comes at all, is a
+// short text in front. Anything else means it was never answered.
+bool TReaderLink::TakeLateText()
 {
-    if (m_owed.empty() || m_owed.front().kind != Awaits::Sheet)
-        return;
-    const qsizetype n = CoreLength(m_buffer);
-    if (!EndsWithCr(m_buffer, n))
-        return;
-    const qsizetype start = FillerPrefix(m_buffer);
-    DeliverSheet(m_buffer.mid(start, n - start));
-    Process();
+    const Frame f = ReplyFramer::FrameLateText(m_buffer, m_line);
+    if (f.verdict == Verdict::NeedMore)
+        return false;
+    const Owed head = PopOwed();
+    if (f.verdict == Verdict::Answer) {
+        Consume(f.consumed);
+        Deliver(head.mode, f.reply, true);
+    }
+    return true;
 }
 
-void TReaderLink::SheetTimeout()
+// A complete reply that no command is owed: handled in the mode in force.
+void TReaderLink::Unowed()
 {
-    const auto sheet = std::find_if(m_owed.begin(), m_owed.end(), [](const Owed &o) { return o.kind == Awaits::Sheet; });
-    if (sheet == m_owed.end())
+    if (m_buffer.isEmpty())
         return;
-    m_owed.erase(m_owed.begin(), sheet + 1);
-    m_buffer.clear();
-    m_shortReplyTimer.stop();
-    emit SheetNotAnswered();
+    if (m_mode == rmConsole) {
+        const QByteArray text = m_buffer;
+        m_buffer.clear();
+        emit ConsoleText(text);
+        return;
+    }
+    if (ReplyFramer::FrameText(m_buffer).verdict == Verdict::NeedMore)
+        return;
+    const int mode = m_mode;
+    const QByteArray reply = m_buffer;
+    switch (mode) {
+    case rmConnectCheck:
+    case rmTmCount:
+    case rmSingleSheet:
+    case rmBatch:
+        Consume(m_buffer.size());
+        break;
+    case rmCalibration:
+    case rmPathCleaning:
+    case rmWaitTime:
+        if (ReplyLink::IsAcknowledgement(reply))
+            Consume(m_buffer.size());
+        break;
+    default:
+        // At rest the buffer keeps growing.
+        break;
+    }
+    Deliver(mode, reply, false);
+}
+
+void TReaderLink::Deliver(int mode, const QByteArray &reply, bool awaited)
+{
+    emit ReplyComplete(mode, reply, awaited);
+    SendHeldBackLater();
+}
+
+void TReaderLink::DeliverSheet(int mode, Verdict verdict, const QByteArray &reply)
+{
+    {
+        const auto restore = qScopeGuard([this, handling = m_handlingSheet] { m_handlingSheet = handling; });
+        m_handlingSheet = true;
+        emit SheetReply(mode, verdict, reply);
+    }
     SendHeldBackLater();
 }
 
@@ -383,41 +533,4 @@ void TReaderLink::SendHeldBackLater()
 {
     if (!m_heldBack.empty())
         QMetaObject::invokeMethod(this, &TReaderLink::SendHeldBack, Qt::QueuedConnection);
-}
-
-void TReaderLink::Deliver(int mode, const QByteArray &reply, bool paired, bool sheet)
-{
-    if (sheet) {
-        const auto restore = qScopeGuard([this, handling = m_handlingSheet] { m_handlingSheet = handling; });
-        m_handlingSheet = m_handlingSheet || paired;
-        emit ReplyComplete(mode, reply, paired);
-    } else {
-        emit ReplyComplete(mode, reply, true);
-    }
-    SendHeldBackLater();
-}
-
-// A complete reply that no command is owed: handled in the mode in force.
-void TReaderLink::Complete()
-{
-    m_shortReplyTimer.stop();
-    const int mode = m_mode;
-    const QByteArray reply = m_buffer;
-    switch (mode) {
-    case rmConnectCheck:
-    case rmTmCount:
-    case rmSingleSheet:
-    case rmBatch:
-        m_buffer.clear();
-        break;
-    case rmCalibration:
-    case rmPathCleaning:
-    case rmWaitTime:
-        if (ReplyLink::IsAcknowledgement(reply))
-            m_buffer.clear();
-        break;
-    default:
-        break;
-    }
-    Deliver(mode, reply, false, mode == rmSingleSheet || mode == rmBatch);
 }

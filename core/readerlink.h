@@ -1,19 +1,21 @@
 #pragma once
 // The link to the reader, apart from the windows: the serial component, the
-// reply being collected, the reply mode and the commands whose replies are
-// awaited. It decides what may go out now, holds back what must wait for an
-// earlier reply and says what arrived.
+// bytes received, the reply mode and the queue of replies owed to the
+// commands that went out. It decides what may go out now, holds back what
+// must wait, pairs every reply with the command it answers (the reply
+// framer decides which bytes are a sheet) and says what arrived.
 #include "commportdriver.h"
+#include "linkclock.h"
+#include "replyframer.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <deque>
 #include <functional>
 
-// How the next complete reply of the reader is handled.
+// How a reply is handled: the mode of the command it answers, and for a
+// reply owed to nobody the mode of the last command that set one.
 enum TReplyMode {
     rmIdle = 0,
     rmConnectCheck = 1,
@@ -30,10 +32,10 @@ class TReaderLink : public QObject {
     Q_OBJECT
 public:
     // The reply a command is owed; the commands after it wait for that reply
-    // (up to a limit of its kind). Console text is owed to nobody. A command
-    // that puts calibration, cleaning or wait time in force is owed an
-    // Acknowledgement whatever it says here.
-    enum class Awaits { Nothing, ConnectCheck, TmCount, Sheet, Acknowledgement };
+    // (up to a limit of its kind). A command that puts calibration, cleaning
+    // or wait time in force is owed an Acknowledgement whatever it says here.
+    // Console: text for the console, over once the console stays quiet.
+    enum class Awaits { Nothing, ConnectCheck, TmCount, Sheet, Acknowledgement, Console };
 
     struct Command {
         QByteArray bytes;             // empty: only the mode is put in force
@@ -57,16 +59,14 @@ public:
         }
     };
 
-    // Limits of what is kept from the reader.
+    // Limit of what is kept from the reader.
     static constexpr int MaxReceiveBuffer = 1 << 20;
-    // Silence after a sheet reply that ended too early, before it is handed on.
-    static constexpr int ShortReplyWaitMs = 2000;
-    // A reply owed to a command whose wait ended is still taken as its own
-    // when it comes: text of at most this many bytes, up to its CR.
-    static constexpr int MaxLateReply = 16;
 
     explicit TReaderLink(QObject *parent = nullptr);
     ~TReaderLink() override;
+
+    // The clock the waits go by (the link's own unless set); not owned.
+    void SetClock(TLinkClock *clock);
 
     TCommPortDriver *Driver() const { return m_driver; }
     bool Connected() const;
@@ -74,74 +74,97 @@ public:
     // connection, whose reader has been told no row count yet. False when
     // the port cannot be opened.
     bool Open();
-    // Closes the port; awaited replies and held-back commands are dropped.
+    // Closes the port; owed replies and held-back commands are dropped.
     void Close();
 
-    // Sends the command now when no reply is awaited, else right after the
-    // awaited replies came (or their waits ended) and the commands held back
+    // Sends the command now when nothing holds it back, else right after the
+    // owed replies came (or their waits ended) and the commands held back
     // before it went out.
     void Send(Command command);
     // One command byte; false, and ByteNotSent, when it could not be sent.
     bool SendByte(quint8 b);
+    // Sheet requests not sent yet are dropped: the reading they belong to ended.
+    void WithdrawSheetRequests();
 
     int ReplyMode() const { return m_mode; }
-    void SetReplyMode(int mode) { m_mode = mode; }
     const QByteArray &ReceiveBuffer() const { return m_buffer; }
-    // Empties the buffer unless it collects an awaited reply.
+    // Empties the buffer unless it collects an owed reply.
     void EmptyBuffer();
 
     // A reply is awaited or a command is held back.
     bool Busy() const;
-    // A command of this kind was sent or is held back, its reply not in yet.
+    // A command of this kind was sent or is held back, its reply awaited.
     bool Expects(Awaits kind) const;
     bool SheetAwaited() const { return Expects(Awaits::Sheet); }
     // A sheet reply is being handled (the receiver of SheetReply runs).
     bool HandlingSheet() const { return m_handlingSheet; }
-    // The awaited sheet is read in this mode: the one sent, else the first
-    // held back, else the one being handled.
-    void SetSheetMode(int mode);
 
     // The rows the reader has been told in this connection (the command
     // that tells them may still be held back); -1 when none.
     int ReaderTmCount() const { return m_readerTmCount; }
     // The length of a sheet reply of those rows, CR included; 0 when unknown.
     int ExpectedSheetLength() const;
+    // The reader was seen ending a reply with CR LF.
+    bool CrLfReader() const { return m_line.crLf; }
+    // A sheet was given up and no connection check has been answered since.
+    bool OutOfStep() const { return m_resync; }
 
-    // How long the connection check, the timing-mark echo and the wait-time
-    // acknowledgement are awaited before the commands held back behind them
-    // go out all the same.
+    // How long the connection check, the timing-mark echo, the wait-time
+    // acknowledgement and a console command without any text yet are
+    // awaited before the commands held back behind them go out all the same.
     int ReplyWaitMs = 2000;
     // The same for calibration and paper-path cleaning, which move paper
     // and take seconds on a reader.
     int MaintenanceWaitMs = 10000;
-    // How long an awaited sheet may stay without a byte of its reply before
-    // it is given up (SheetNotAnswered).
+    // How long an awaited sheet may stay without a byte before it is given
+    // up (SheetNotAnswered).
     int SheetWaitMs = 15000;
+    // A sheet request goes out only once the line has been quiet this long
+    // after the last byte (two polling periods), so whatever the reader
+    // sends right after a reply (its LF, a stray byte, an error glued behind
+    // it) is in before the request and is never taken for part of the sheet.
+    int QuietMs = 40;
+    // A console command's text is over once the console stays quiet this long.
+    int ConsoleQuietMs = 300;
 
     // Takes one chunk of the serial component (the receive handler calls it).
     void Receive(const QByteArray &chunk);
 
 signals:
-    // Text for the console, while the mode is rmConsole.
+    // Text for the console: a console command's reply, or any text while
+    // nothing is owed and the mode is rmConsole.
     void ConsoleText(const QByteArray &chunk);
-    // A complete reply outside the console, after the buffer rule of its
-    // mode was applied. awaited is false for a sheet reply nobody asked
-    // for, which is set aside.
+    // A complete text reply of a command (awaited), or a complete reply that
+    // no command is owed, handled in the mode in force (not awaited).
     void ReplyComplete(int mode, const QByteArray &reply, bool awaited);
+    // The reply to a sheet request: one sheet of its length, a reader error,
+    // or every byte of a broken reply.
+    void SheetReply(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply);
+    // The late reply of a sheet that was given up came after all (a sheet,
+    // an error or broken bytes); it is not read.
+    void LateSheetSetAside(ReplyFramer::Verdict verdict, const QByteArray &reply);
     void ByteNotSent();
     // The device failed or vanished and the port was closed; sheetDropped:
     // a sheet was awaited.
     void Lost(bool sheetDropped);
-    // No byte of the awaited sheet came for SheetWaitMs: that sheet is no
-    // longer awaited, a late reply to it is set aside.
+    // No byte of the awaited sheet came for SheetWaitMs: the sheet is given
+    // up, and the next command goes out behind a connection check.
     void SheetNotAnswered();
+    // That connection check was not answered in its wait: the sheet
+    // requests held back behind it were dropped.
+    void ResyncFailed();
 
 private:
     // A command sent whose reply has not come yet.
     struct Owed {
         Awaits kind = Awaits::Nothing;
         int mode = -1;
-        qint64 until = -1; // the commands after it wait until then; -1: until its reply
+        qint64 sent = 0;
+        qint64 until = -1;   // a text reply's wait, a console command's wait for its first text
+        bool givenUp = false; // a sheet whose wait ended: its late reply is set aside
+        bool resync = false;  // the check that brings the link back in step
+        bool heard = false;   // a console command's text has begun
+        bool reported = false; // a resync check's failure was reported
     };
 
     void SendHeldBack();
@@ -150,26 +173,40 @@ private:
     Awaits OwedKind(const Command &command) const;
     bool Live(const Owed &owed) const;
     bool Blocked() const;
-    void ArmWaitTimer();
+    bool QuietPending() const;
+    void Wake();
+    void ArmWake();
+    qint64 Now() const { return m_clock->Now(); }
+    qint64 Silent() const;
+
     void Process();
-    bool TakeSheet();
-    void DeliverSheet(const QByteArray &reply);
-    void Deliver(int mode, const QByteArray &reply, bool paired, bool sheet);
-    void Complete();
+    bool TakeSheet(size_t late);
+    bool TakeResync();
+    bool TakeText();
+    bool TakeLateText();
+    void Unowed();
+    void Consume(qsizetype n);
+    Owed PopOwed();
+    void Deliver(int mode, const QByteArray &reply, bool awaited);
+    void DeliverSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply);
     void Drop();
-    void ShortReplyTimeout();
-    void SheetTimeout();
 
     TCommPortDriver *m_driver = nullptr;
+    TLinkClock m_ownClock;
+    TLinkClock *m_clock = &m_ownClock;
     QByteArray m_buffer;
     int m_mode = rmConsole;
     std::deque<Owed> m_owed;
     std::deque<Command> m_heldBack;
+    qint64 m_heldSince = 0;      // the first held-back command waits from then
+    qint64 m_lastByte = -1;      // when the last byte came; -1: none in this connection
+    qint64 m_settleAt = -1;      // the framer asked to look again at this time
+    ReplyFramer::Line m_line;
+    bool m_lineEndPending = false; // a reply ended with the buffer; the next byte may be its LF
+    bool m_sentSinceReply = false; // a command went out after that reply
+    bool m_resync = false;
     bool m_sending = false;
     bool m_handlingSheet = false;
     int m_readerTmCount = -1;
-    QElapsedTimer m_clock;
-    QTimer m_waitTimer;
-    QTimer m_shortReplyTimer;
-    QTimer m_sheetTimer;
+    quint64 m_epoch = 0; // grows when the link drops what it waits for
 };

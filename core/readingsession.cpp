@@ -1,5 +1,6 @@
 #include "readingsession.h"
 #include "protocol.h"
+#include "replyframer.h"
 #include "replylink.h"
 #include "sheetdecoder.h"
 #include "sheetreading.h"
@@ -10,6 +11,22 @@
 
 using Awaits = TReaderLink::Awaits;
 using Command = TReaderLink::Command;
+
+namespace {
+
+// A reply without the NUL and LF bytes around it.
+QByteArray ReplyText(const QByteArray &reply)
+{
+    qsizetype from = 0;
+    qsizetype to = reply.size();
+    while (from < to && (reply[from] == '\0' || reply[from] == '\n'))
+        ++from;
+    while (to > from && (reply[to - 1] == '\0' || reply[to - 1] == '\n'))
+        --to;
+    return reply.mid(from, to - from);
+}
+
+} // namespace
 
 namespace SheetLine {
 
@@ -54,8 +71,11 @@ TReadingSession::TReadingSession(QObject *parent)
     m_link->setObjectName(QStringLiteral("Link"));
     connect(m_link->Driver(), &TCommPortDriver::ReceiveData, m_link, &TReaderLink::Receive);
     connect(m_link, &TReaderLink::ReplyComplete, this, &TReadingSession::HandleReply);
+    connect(m_link, &TReaderLink::SheetReply, this, &TReadingSession::HandleSheet);
+    connect(m_link, &TReaderLink::LateSheetSetAside, this, &TReadingSession::LateSheet);
     connect(m_link, &TReaderLink::Lost, this, &TReadingSession::LinkLost);
     connect(m_link, &TReaderLink::SheetNotAnswered, this, &TReadingSession::ReaderSilent);
+    connect(m_link, &TReaderLink::ResyncFailed, this, &TReadingSession::ReaderSilent);
 }
 
 TReadingSession::~TReadingSession() { m_link->Close(); }
@@ -197,7 +217,6 @@ void TReadingSession::StartSingle()
     if (!RequestChecks())
         return;
     if (busy) {
-        m_link->SetSheetMode(rmSingleSheet);
         SetState(TReadingState::SingleSheet);
         return;
     }
@@ -216,7 +235,6 @@ void TReadingSession::StartBatch()
         return;
     if (busy) {
         // Re-arm the batch; the sheet already asked for comes first.
-        m_link->SetSheetMode(rmBatch);
         m_stopRequested = false;
         SetState(TReadingState::Batch);
         return;
@@ -239,7 +257,12 @@ void TReadingSession::StartOrStop()
     SetState(ReadingSheet() ? TReadingState::Stopping : TReadingState::Idle);
 }
 
-void TReadingSession::EndReading() { SetState(TReadingState::Idle); }
+// A sheet request still held back belongs to the reading that ended.
+void TReadingSession::EndReading()
+{
+    m_link->WithdrawSheetRequests();
+    SetState(TReadingState::Idle);
+}
 
 void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaited)
 {
@@ -253,9 +276,10 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
         break;
     case rmSingleSheet:
     case rmBatch:
-        // A sheet nobody asked for is set aside.
-        if (awaited)
-            ReadSheetReply(reply, mode == rmBatch);
+        // A reply nobody asked for is set aside; an error the reader sends
+        // on its own during a reading (behind a sheet) ends that reading.
+        if (!awaited && ReplyFramer::IsErrorForm(ReplyText(reply)) && m_state != TReadingState::Idle)
+            ReaderErrorReply(ReplyText(reply), m_state != TReadingState::SingleSheet);
         break;
     case rmCalibration:
         if (ReplyLink::IsAcknowledgement(reply))
@@ -278,33 +302,43 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
     }
 }
 
-// Every way a sheet reply ends the reading puts the state back before its
-// message shows, so that what happens while the message is up (the reader
-// going away) meets no reading.
-void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
+void TReadingSession::HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply)
 {
-    if (ReplyLink::IsErrorReply(sheet, m_link->ExpectedSheetLength())) {
-        m_link->SetReplyMode(rmIdle);
-        const QString message = SheetReading::ErrorMessage(sheet);
-        EndReading();
-        emit ReaderError(!batch);
-        if (!message.isEmpty())
-            Show(QString(), message, TSessionMessage::Icon::None);
-        return;
-    }
-    const int expected = m_link->ExpectedSheetLength();
-    if (expected > 0 && sheet.size() != expected) {
-        m_link->SetReplyMode(rmIdle);
+    emit Lamp(true);
+    // Read as the reading now asks: a batch re-armed or turned into a single
+    // sheet while its sheet was awaited reads it so.
+    const bool batch = m_state == TReadingState::Batch || (m_state == TReadingState::Stopping && mode == rmBatch);
+    switch (verdict) {
+    case ReplyFramer::Verdict::Sheet:
+        ReadSheetReply(reply, batch);
+        break;
+    case ReplyFramer::Verdict::Error:
+        ReaderErrorReply(reply, batch);
+        break;
+    default:
         EndReading();
         Show(QString(),
              QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, %2 bayt bekleniyordu.\r\n"
                             "Son form okunmadı; lütfen formu tekrar okutun.")
-                 .arg(sheet.size())
-                 .arg(expected),
+                 .arg(reply.size())
+                 .arg(m_link->ExpectedSheetLength()),
              TSessionMessage::Icon::None);
-        return;
+        break;
     }
+}
 
+// Every way a sheet reply ends the reading puts the state back before its
+// message shows, so that what happens while the message is up (the reader
+// going away) meets no reading.
+void TReadingSession::ReaderErrorReply(const QByteArray &reply, bool batch)
+{
+    EndReading();
+    emit ReaderError(!batch);
+    Show(QString(), SheetReading::ErrorMessage(reply), TSessionMessage::Icon::None);
+}
+
+void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
+{
     // A copy: what the pumps run cannot change the definition under the walk.
     const QList<FieldDefinition> fields = m_fields;
     std::function<void()> pump;
@@ -322,7 +356,7 @@ void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
     }
     m_lines << r.line;
     emit LineRead(r.line);
-    if (batch && !m_stopRequested && m_link->ReplyMode() == rmBatch) {
+    if (batch && !m_stopRequested && m_state == TReadingState::Batch) {
         // The next request runs once this reply is handled.
         QTimer::singleShot(0, this, [this] {
             if (!m_stopRequested && m_state == TReadingState::Batch)
@@ -332,6 +366,20 @@ void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
     }
     if (!m_link->SheetAwaited() && m_state != TReadingState::Batch)
         EndReading();
+}
+
+// The reply of a sheet given up for want of bytes came after all: that
+// sheet was not read, and the reader is told to read it again.
+void TReadingSession::LateSheet(ReplyFramer::Verdict verdict, const QByteArray &reply)
+{
+    if (verdict == ReplyFramer::Verdict::Late && ReplyFramer::IsErrorForm(reply)) {
+        Show(QString(), SheetReading::ErrorMessage(reply), TSessionMessage::Icon::None);
+        return;
+    }
+    Show(QStringLiteral("Uyarı!"),
+         QStringLiteral("Optik okuyucudan, beklemesi biten formun cevabı geç geldi; bu form listeye eklenmedi.\r\n"
+                        "Lütfen bu formu tekrar okutun."),
+         TSessionMessage::Icon::Information);
 }
 
 // The reader vanished (the port closed on a read error): a reading ends with

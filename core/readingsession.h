@@ -115,7 +115,10 @@ private:
     void SendTmCount();
     void SendSheetRequest(int mode);
     void HandleReply(int mode, const QByteArray &reply, bool awaited);
+    void HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply);
+    void ReaderErrorReply(const QByteArray &reply, bool batch);
     void ReadSheetReply(const QByteArray &sheet, bool batch);
+    void LateSheet(ReplyFramer::Verdict verdict, const QByteArray &reply);
     void LinkLost(bool sheetDropped);
     void ReaderSilent();
     void EndReading();

@@ -9,14 +9,6 @@ namespace ReplyLink {
 // An acknowledgement begins with "B1".
 inline bool IsAcknowledgement(const QByteArray &reply) { return reply.startsWith("B1"); }
 
-// A reader error in reply to a sheet request: "H", its code and CR. When
-// the sheet's length is known (sheetLength > 0) a longer reply is a sheet,
-// or part of one, whatever its first byte.
-inline bool IsErrorReply(const QByteArray &reply, qsizetype sheetLength)
-{
-    return reply.startsWith('H') && (sheetLength <= 0 || reply.size() <= 3);
-}
-
 // Reply to the timing-mark count: trimmed of characters of code 32 or below,
 // its trailing characters equal the decimal text of tmSay + 1. Two characters
 // are compared, or as many as that text has when it is longer.

@@ -7,9 +7,7 @@ namespace SheetReading {
 
 QString ErrorMessage(const QByteArray &reply)
 {
-    if (reply.size() < 2)
-        return QString();
-    switch (reply.at(1)) {
+    switch (reply.size() >= 2 ? reply.at(1) : '\0') {
     case '1': return QStringLiteral("Tepside Kağıt Yok");
     case '2': return QStringLiteral("İçeride Kağıt Var. Lütfen Optik Formları Kontorl Ediniz!.");
     case '3': return QStringLiteral("Dikkat Çıkışta Kağıt Var!.");
@@ -20,7 +18,19 @@ QString ErrorMessage(const QByteArray &reply)
         return QStringLiteral("Optik Form Üzerindeki Siyah İşaret Çizgileri Eksik Okundu; Son Geçen Optik Formu Kontrol Ediniz.");
     default: break;
     }
-    return QString();
+    // Any other reply still tells of an error: the operator sees it as it came.
+    QString shown;
+    for (const char c : reply) {
+        if (c == '\r')
+            break;
+        if (c >= 0x20 && c < 0x7F)
+            shown += QLatin1Char(c);
+        else
+            shown += QStringLiteral("<%1>").arg(quint8(c), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return QStringLiteral("Optik okuyucu bir hata bildirdi (cevap: \"%1\").\r\n"
+                          "Son form okunmadı; lütfen formu tekrar okutun.")
+        .arg(shown);
 }
 
 QString CheckMessage(const QString &kontrol, const QString &text)

@@ -5,8 +5,9 @@
 
 namespace SheetReading {
 
-// Message for an error reply "H" and a code; empty for 0, 6, 7, 8 and for a
-// code that is not a digit (all of them end the reading).
+// Message for an error reply "H", a code and CR: the reader's own text for
+// the codes 1 to 5 and 9; for any other code, or none, a message that shows
+// the reply and asks for the sheet to be fed again.
 QString ErrorMessage(const QByteArray &reply);
 
 // Message of a failed check ("S", "B", "*"), empty when the text passes or

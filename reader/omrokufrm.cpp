@@ -608,7 +608,6 @@ void TOmrOkuFrm::FormCreate()
     CPDrv->PortName = first.startsWith(u'/') ? first : QStringLiteral("\\\\.\\COM") + first;
 #endif
     ServiceCode::EnsureExists();
-    Link->SetReplyMode(rmConsole);
 }
 
 // The definition folder becomes the current folder and its listing is read again.

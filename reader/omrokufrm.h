@@ -61,7 +61,7 @@ public:
     static constexpr int MaxReceiveBuffer = TReaderLink::MaxReceiveBuffer;
     static constexpr int MaxConsoleLines = 5000;
     static constexpr int MaxConsoleLineLength = 1 << 16;
-    static constexpr int ShortReplyWaitMs = TReaderLink::ShortReplyWaitMs;
+    static constexpr int ShortReplyWaitMs = ReplyFramer::ShortReplyMs;
 
     // State of the link, readable by tests and tools.
     const QByteArray &receiveBuffer() const { return Link->ReceiveBuffer(); }

@@ -183,7 +183,7 @@ void TstReaderLink::sheetRepliesByLength()
     b.link.Send(command(kRead, rmSingleSheet, Awaits::Sheet));
     b.link.Receive(QByteArray(40, '\x11') + '\r');
     QCOMPARE(b.replies.size(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(b.replies.size(), 3, TReaderLink::ShortReplyWaitMs + 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.replies.size(), 3, ReplyFramer::ShortReplyMs + 3000);
     QCOMPARE(b.replies.at(2).at(1).toByteArray().size(), 41);
 
     // An error reply is complete at once; a sheet asked for by nobody is set aside.
