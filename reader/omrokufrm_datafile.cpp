@@ -117,13 +117,19 @@ void TOmrOkuFrm::SpeedButton2Click()
     RefreshDefinitionFolder();
 }
 
+// Clears the lines that the list held when the question was put; sheets of a
+// batch read while it was up stay, and the counter counts what is left.
 void TOmrOkuFrm::SBTemizleClick()
 {
+    const qsizetype asked = Session->Lines().size();
     if (Dlg::MessageBox(QStringLiteral("Lütfen Dikkat"),
                         QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?"),
                         Dlg::Icon::Information, Dlg::Yes | Dlg::No)
         == Dlg::Yes) {
-        ShowLines({});
+        const QStringList left = Session->Lines().mid(asked);
+        m_appendedFiles.clear();
+        ShowLines(left);
+        Sayac->setValue(int(left.size()));
     }
 }
 

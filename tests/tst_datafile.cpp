@@ -732,8 +732,8 @@ void TstDataFile::clear()
     QCOMPARE(r.icon, Dlg::Icon::Information);
     QCOMPARE(r.buttons, int(Dlg::Yes | Dlg::No));
     QCOMPARE(w->Memo3->toPlainText(), answer == Dlg::Yes ? QString() : QStringLiteral("a\nb\nc"));
-    // The counter and the name stay: the counter may be above the lines.
-    QCOMPARE(w->Sayac->value(), 3);
+    // The name stays; the counter counts the lines left.
+    QCOMPARE(w->Sayac->value(), answer == Dlg::Yes ? 0 : 3);
     QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
     QVERIFY(QDir(fx.path("Data")).entryList(QDir::Files).isEmpty());
 }
