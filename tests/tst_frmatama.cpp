@@ -496,13 +496,9 @@ void TestFrmAtama::constantRefused()
         return;
     }
     QVERIFY(focusBack);
-    QCOMPARE(m.requests.size(), 1);
-    const Dlg::Request &r = m.requests.at(0);
-    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
-    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
-    QCOMPARE(r.icon, Dlg::Icon::Warning);
-    QCOMPARE(r.buttons, int(Dlg::Ok));
-    QCOMPARE(r.text, refusal);
+    VerifyOnlyMessage(m.requests, Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning, refusal);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(t.Record(3).field.Sabit, QStringLiteral("Z"));
 }
 

@@ -469,13 +469,9 @@ void TstReading::requestChecks()
         w->OKUMAClick();
     else
         w->ekBirFormOku1Click();
-    QCOMPARE(fx.requests.size(), 1);
-    const Dlg::Request &r = fx.requests.at(0);
-    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
-    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
-    QCOMPARE(r.icon, Dlg::Icon::Information);
-    QCOMPARE(r.buttons, int(Dlg::Ok));
-    QCOMPARE(r.text, message);
+    VerifyOnlyMessage(fx.requests, Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Information, message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(w->receiveBuffer().isEmpty());
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
     QCOMPARE(w->replyMode(), mode);
