@@ -62,7 +62,6 @@ void TOmrOkuFrm::SpeedButton1Click() { SaveDataFile(); }
 
 void TOmrOkuFrm::Kaydet1Click() { SpeedButton1Click(); }
 
-// Whether the lines of the data file at path are in the list already.
 bool TOmrOkuFrm::AppendedBefore(const QString &path) const
 {
     const QFileInfo offered(path);
@@ -93,12 +92,12 @@ void TOmrOkuFrm::DosyaAdButtonClick()
     if (answer == Dlg::Yes) {
         RunCommand([&] {
             QStringList lines = DataFile::Load(path);
-            const bool fileHasText = !lines.isEmpty();
+            const bool fileHasLines = !lines.isEmpty();
             if (memoHasLines)
                 lines += Session->Lines();
             ShowLines(lines);
             Sayac->setValue(int(lines.size()));
-            if (fileHasText)
+            if (fileHasLines)
                 m_appendedFiles << QFileInfo(path).absoluteFilePath();
         });
     } else if (!memoHasLines) {
