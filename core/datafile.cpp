@@ -5,6 +5,32 @@
 
 namespace DataFile {
 
+namespace {
+
+// A character that shows as itself between quotes; a blank, a mark that
+// joins the quote, a format character or half a surrogate pair does not.
+bool ShowsAlone(char32_t code)
+{
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 bool IsBareName(const QString &name)
 {
     return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
@@ -20,5 +46,22 @@ QByteArray Encode(const QStringList &lines)
 void Save(const QString &path, const QStringList &lines) { SaveFile::Write(path, Encode(lines)); }
 
 QStringList Load(const QString &path) { return StrUtils::SplitLines(Ansi::ReadFile(path)); }
+
+QString ConstantProblem(const QString &alanAd, const QString &sabit)
+{
+    const QString what = (StrUtils::Trim(alanAd).isEmpty() ? QString() : alanAd + QStringLiteral(" alanı için girilen "))
+        + QStringLiteral("Sabit");
+    for (const QChar c : sabit)
+        if (c.unicode() < 0x20)
+            return what
+                + QStringLiteral(" içinde satır sonu, sekme gibi kontrol karakterleri kullanılamaz: "
+                                 "veri dosyasında her form tek bir satırdır.");
+    const QString foreign = Ansi::FirstNotEncodable(sabit);
+    if (foreign.isEmpty())
+        return QString();
+    const char32_t code = foreign.size() == 2 ? QChar::surrogateToUcs4(foreign.at(0), foreign.at(1)) : foreign.at(0).unicode();
+    const QString named = ShowsAlone(code) ? u'"' + foreign + u'"' : QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
+    return what + QStringLiteral(" içinde %1 karakteri kullanılamaz: veri dosyası bu karakteri tutamaz.").arg(named);
+}
 
 } // namespace DataFile

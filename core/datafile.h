@@ -20,4 +20,10 @@ void Save(const QString &path, const QStringList &lines);
 // Throws EFOpenError ("Cannot open file ...").
 QStringList Load(const QString &path);
 
+// Why sabit, the constant of the field named alanAd, cannot go into every
+// data line: a control character 00-1F (a CR or LF would split each record)
+// or a character that the code page cannot hold, which the message names.
+// Empty when it can.
+QString ConstantProblem(const QString &alanAd, const QString &sabit);
+
 } // namespace DataFile

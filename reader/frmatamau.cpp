@@ -1,4 +1,5 @@
 #include "frmatamau.h"
+#include "datafile.h"
 #include "dialogs.h"
 #include "memfmt.h"
 #include "typedcombo.h"
@@ -22,7 +23,8 @@
 
 // Refuses insertions that would make the text longer than the width; a text
 // that is already longer (set by the program) stays as it is, and deleting
-// from it is always allowed. Pasted text is cut to what fits.
+// from it is always allowed. Pasted text is cut to what fits, never inside a
+// character written with two UTF-16 units.
 class TSabitValidator : public QValidator {
 public:
     explicit TSabitValidator(QObject *parent)
@@ -50,8 +52,12 @@ public:
         const qsizetype available = qsizetype(max) - (prevLen - deleted);
         if (available <= 0)
             return Invalid;
-        input = input.left(p + available) + input.right(s);
-        pos = int(p + available);
+        // A character of two UTF-16 units stays whole, so that its refusal can name it.
+        qsizetype cut = p + available;
+        if (cut < inLen && input.at(cut - 1).isHighSurrogate() && input.at(cut).isLowSurrogate())
+            ++cut;
+        input = input.left(cut) + input.right(s);
+        pos = int(cut);
         return Acceptable;
     }
 };
@@ -171,6 +177,7 @@ void TFrmAtama::FormCreate()
     LbAlanAd->setText(r.field.AlanAd);
     // Set as it stands, also when longer than the width.
     m_sabitValidator->prev = r.field.Sabit;
+    m_storedSabit = r.field.Sabit;
     EdtSabit->setText(r.field.Sabit);
     EdtMinOk->setValue(r.field.MinAlanOkuma);
     EdtKontrol->setEditText(r.field.Kontrol);
@@ -185,9 +192,20 @@ void TFrmAtama::SetSabitMaxLength(int width)
 
 void TFrmAtama::SpeedButton1Click()
 {
+    // A constant from the file goes back as it came; one entered here must
+    // fit every data line.
+    const QString sabit = EdtSabit->text();
+    if (sabit != m_storedSabit) {
+        const QString problem = DataFile::ConstantProblem(LbAlanAd->text(), sabit);
+        if (!problem.isEmpty()) {
+            Dlg::MessageBox(QStringLiteral("Uyarı!"), problem, Dlg::Icon::Warning, Dlg::Ok);
+            EdtSabit->setFocus();
+            return;
+        }
+    }
     // Always the record the dialog was opened for, wherever the grid stands now.
     if (m_table)
-        m_table->Assign(m_record, EdtSabit->text(), EdtMinOk->value(), EdtKontrol->currentText());
+        m_table->Assign(m_record, sabit, EdtMinOk->value(), EdtKontrol->currentText());
     accept();
 }
 

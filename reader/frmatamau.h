@@ -44,7 +44,8 @@ public:
     QToolButton *SpeedButton2 = nullptr;
 
 public slots:
-    // "Devam": writes the three fields back and closes.
+    // "Devam": writes the three fields back and closes; a constant that no
+    // data line can hold is refused with a message, and the dialog stays.
     void SpeedButton1Click();
     // "Vazgeç": closes without writing.
     void SpeedButton2Click();
@@ -57,6 +58,7 @@ private:
     TMemFmt *m_table = nullptr;
     int m_record = -1;
     int m_sabitMax = 32767;
+    QString m_storedSabit; // the record's constant when the dialog was filled
     TSabitValidator *m_sabitValidator = nullptr;
     bool m_centred = false;
 };

@@ -177,6 +177,8 @@ private:
     void LoadDefinition();
 
     QString DataFilePath(const QString &name) const;
+    // The lines of the data file at path are in the list already.
+    bool AppendedBefore(const QString &path) const;
 
 public:
     // Controls (objectName as named here).
@@ -248,6 +250,9 @@ public:
 private:
     // The program itself changes the data memo (its edits are not the operator's).
     bool m_showingLines = false;
+    // The data files appended whose lines are still in the list; emptied
+    // with the list.
+    QStringList m_appendedFiles;
     // The definition folder as found on disk (its letter case included).
     QString m_definitionFolder;
     // The key event the window handed on to the focused control itself.

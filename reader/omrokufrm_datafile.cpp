@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include <algorithm>
+
 QString TOmrOkuFrm::DataFilePath(const QString &name) const
 {
     return AppDirs::DataFolderPath() + u'/' + name + QStringLiteral(".txt");
@@ -60,6 +62,13 @@ void TOmrOkuFrm::SpeedButton1Click() { SaveDataFile(); }
 
 void TOmrOkuFrm::Kaydet1Click() { SpeedButton1Click(); }
 
+bool TOmrOkuFrm::AppendedBefore(const QString &path) const
+{
+    const QFileInfo offered(path);
+    return std::any_of(m_appendedFiles.cbegin(), m_appendedFiles.cend(),
+                       [&](const QString &appended) { return QFileInfo(appended) == offered; });
+}
+
 void TOmrOkuFrm::DosyaAdButtonClick()
 {
     const QString name = DosyaAd->text();
@@ -68,6 +77,14 @@ void TOmrOkuFrm::DosyaAdButtonClick()
     const QString path = DataFilePath(name);
     if (!QFile::exists(path))
         return;
+    // Its records would go into the file twice.
+    if (AppendedBefore(path)) {
+        Dlg::MessageBox(QStringLiteral("Uyarı!"),
+                        name + QStringLiteral(" İsimli dosyanın bilgileri zaten listede; ikinci kez eklenmedi.\r\n"
+                                              "Kaydettiğinizde dosya, listedeki bütün bilgilerle değiştirilir."),
+                        Dlg::Icon::Information, Dlg::Ok);
+        return;
+    }
     const int answer = Dlg::MessageBox(QStringLiteral("Uyarı!"), QStringLiteral("Dosya Zaten Mevcut.\r\nÜzerine Eklensinmi."),
                                        Dlg::Icon::Information, Dlg::Yes | Dlg::No);
     // Lines read and not yet saved are never thrown away.
@@ -75,10 +92,13 @@ void TOmrOkuFrm::DosyaAdButtonClick()
     if (answer == Dlg::Yes) {
         RunCommand([&] {
             QStringList lines = DataFile::Load(path);
+            const bool fileHasLines = !lines.isEmpty();
             if (memoHasLines)
                 lines += Session->Lines();
             ShowLines(lines);
             Sayac->setValue(int(lines.size()));
+            if (fileHasLines)
+                m_appendedFiles << QFileInfo(path).absoluteFilePath();
         });
     } else if (!memoHasLines) {
         ShowLines({});
@@ -96,13 +116,19 @@ void TOmrOkuFrm::SpeedButton2Click()
     RefreshDefinitionFolder();
 }
 
+// Clears the lines that the list held when the question was put; sheets of a
+// batch read while it was up stay, and the counter counts what is left.
 void TOmrOkuFrm::SBTemizleClick()
 {
+    const qsizetype asked = Session->Lines().size();
     if (Dlg::MessageBox(QStringLiteral("Lütfen Dikkat"),
                         QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?"),
                         Dlg::Icon::Information, Dlg::Yes | Dlg::No)
         == Dlg::Yes) {
-        ShowLines({});
+        const QStringList left = Session->Lines().mid(asked);
+        m_appendedFiles.clear();
+        ShowLines(left);
+        Sayac->setValue(int(left.size()));
     }
 }
 

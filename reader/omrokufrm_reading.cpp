@@ -74,6 +74,8 @@ void TOmrOkuFrm::LineRead(const QString &line)
 void TOmrOkuFrm::ShowLines(const QStringList &lines)
 {
     Session->SetLines(lines);
+    if (!Session->HasText())
+        m_appendedFiles.clear();
     m_showingLines = true;
     Memo3->setPlainText(lines.join(u'\n'));
     m_showingLines = false;
@@ -91,4 +93,7 @@ void TOmrOkuFrm::MemoEdited()
         for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
             lines << b.text();
     Session->SetLines(lines);
+    // Emptied by hand, the list holds no file's lines any more.
+    if (!Session->HasText())
+        m_appendedFiles.clear();
 }

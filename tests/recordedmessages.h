@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 #include <deque>
 
@@ -14,6 +15,20 @@ inline QStringList TextsOf(const QList<Dlg::Request> &requests)
     for (const Dlg::Request &r : requests)
         t << r.text;
     return t;
+}
+
+// The one message among requests: its kind, caption, icon, OK alone and
+// text. A caller that goes on checks QTest::currentTestFailed() first.
+inline void VerifyOnlyMessage(const QList<Dlg::Request> &requests, Dlg::Kind kind, const QString &caption, Dlg::Icon icon,
+                              const QString &text)
+{
+    QCOMPARE(requests.size(), 1);
+    const Dlg::Request &r = requests.at(0);
+    QCOMPARE(r.kind, kind);
+    QCOMPARE(r.caption, caption);
+    QCOMPARE(r.icon, icon);
+    QCOMPARE(r.buttons, int(Dlg::Ok));
+    QCOMPARE(r.text, text);
 }
 
 struct Messages {

@@ -69,6 +69,28 @@ void activate(TOmrOkuFrm *w)
 
 QString current() { return QDir::current().absolutePath(); }
 
+// A click through the window on a control of it.
+void clickInWindow(QWidget *window, QWidget *control)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(window, control->rect().center()));
+}
+
+// The ellipsis button of the name field.
+QWidget *ellipsisButton(TOmrOkuFrm *w)
+{
+    for (QToolButton *b : w->DosyaAd->findChildren<QToolButton *>())
+        if (b->defaultAction() == w->DosyaAdButton)
+            return b;
+    return nullptr;
+}
+
+QString alreadyInList(const QString &name)
+{
+    return name + QStringLiteral(" İsimli dosyanın bilgileri zaten listede; ikinci kez eklenmedi.\r\n"
+                                 "Kaydettiğinizde dosya, listedeki bütün bilgilerle değiştirilir.");
+}
+
 } // namespace
 
 class TstDataFile : public QObject {
@@ -88,6 +110,8 @@ private slots:
     void appendLineCounts_data();
     void appendLineCounts();
     void appendNothingToAsk();
+    void appendSameFileOnce_data();
+    void appendSameFileOnce();
     void loadAndSaveAgain();
     void everyHighByteKept();
     void browse_data();
@@ -434,6 +458,120 @@ void TstDataFile::appendNothingToAsk()
     }
 }
 
+void TstDataFile::appendSameFileOnce_data()
+{
+    QTest::addColumn<QString>("first");   // how the file is offered: "ellipsis" or "Gözat"
+    QTest::addColumn<QString>("between"); // what the operator does before offering it again
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("refused");    // said so and appended nothing, or asked and appended
+    QTest::addColumn<QStringList>("after");
+    const QStringList old{ "OLD1", "OLD2" };
+    QTest::addRow("ellipsis twice, a sheet read between") << "ellipsis" << "sheet" << "ellipsis" << true
+                                                          << QStringList{ "OLD1", "OLD2", "123" };
+    QTest::addRow("Gözat the second time") << "ellipsis" << "" << "Gözat" << true << old;
+    QTest::addRow("Gözat both times") << "Gözat" << "" << "Gözat" << true << old;
+    QTest::addRow("another file appended between") << "ellipsis" << "other file" << "ellipsis" << true
+                                                   << QStringList{ "D1", "OLD1", "OLD2" };
+    QTest::addRow("after clearing") << "ellipsis" << "cleared" << "ellipsis" << false << old;
+    QTest::addRow("after emptying the list by hand") << "Gözat" << "emptied by hand" << "ellipsis" << false << old;
+    QTest::addRow("after saving") << "ellipsis" << "saved" << "Gözat" << false << old;
+}
+
+// The file whose lines the list holds already (appended, not cleared since)
+// is not appended again: its records would be written twice.
+void TstDataFile::appendSameFileOnce()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, between);
+    QFETCH(QString, second);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, after);
+    OmrFixture fx;
+    fx.writeFile("Data/SONUC.txt", "OLD1\r\nOLD2\r\n");
+    fx.writeFile("Data/DIGER.txt", "D1\r\n");
+    const QByteArray def = "10=20=3=D=VERI\r\n01=10=01=03=H=D=0123456789=X=[NO]\r\n";
+    fx.writeFile("Fmt/v.fmt", def);
+    const bool sheet = between == u"sheet";
+    QVERIFY(fx.start(sheet));
+    TOmrOkuFrm *w = fx.form.get();
+    if (sheet) {
+        fx.choose("v.fmt");
+        QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+        QTRY_COMPARE(fx.sim.Commands().size(), 2);
+        fx.settle(60);
+        fx.sim.QueueSheet(BuildSheet(FormDefinition::Parse(Ansi::decode(def)), { { 0, QStringLiteral("123") } }));
+    }
+    activate(w);
+    QWidget *ellipsis = ellipsisButton(w);
+    QVERIFY(ellipsis);
+    const auto typeName = [&](const QString &name) {
+        w->DosyaAd->setFocus();
+        QTRY_VERIFY(w->DosyaAd->hasFocus());
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->DosyaAd, name);
+    };
+    const auto offer = [&](const QString &how, const QString &name) {
+        fx.requests.clear();
+        fx.answer(Dlg::Yes);
+        if (how == u"Gözat") {
+            fx.answers.push_front(openAnswer(fx.path("Data/" + name + ".txt")));
+            clickInWindow(w, w->SpeedButton2);
+        } else {
+            typeName(name);
+            clickInWindow(w, ellipsis);
+        }
+        fx.answers.clear();
+    };
+
+    offer(first, "SONUC");
+    QCOMPARE(fx.texts().constLast(), kAppend);
+    QCOMPARE(lines(w), (QStringList{ "OLD1", "OLD2" }));
+
+    if (sheet) {
+        w->ekBirFormOku1->trigger();
+        QTRY_COMPARE(lines(w).size(), 3);
+    } else if (between == u"other file") {
+        offer("ellipsis", "DIGER");
+        QCOMPARE(fx.texts(), QStringList{ kAppend });
+    } else if (between == u"cleared") {
+        fx.answer(Dlg::Yes);
+        QTest::keyClick(w->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+    } else if (between == u"emptied by hand") {
+        w->Memo3->setFocus();
+        QTRY_VERIFY(w->Memo3->hasFocus());
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Delete);
+    } else if (between == u"saved") {
+        fx.answer(Dlg::Yes);
+        QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(fx.readFile("Data/SONUC.txt"), QByteArray("OLD1\r\nOLD2\r\n"));
+    }
+    if (between != u"" && between != u"sheet" && between != u"other file")
+        QVERIFY(lines(w).isEmpty());
+
+    offer(second, "SONUC");
+    const Dlg::Request &r = fx.requests.constLast();
+    if (refused) {
+        QCOMPARE(r.text, alreadyInList("SONUC"));
+        QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+        QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
+        QCOMPARE(r.icon, Dlg::Icon::Information);
+        QCOMPARE(r.buttons, int(Dlg::Ok));
+    } else {
+        QCOMPARE(r.text, kAppend);
+    }
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("SONUC"));
+    QCOMPARE(lines(w), after);
+    QCOMPARE(w->Sayac->value(), int(after.size()));
+
+    // Saved over the file, each record is there once.
+    fx.requests.clear();
+    fx.answer(Dlg::Yes);
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx.texts(), QStringList{ replaceText("SONUC") });
+    QCOMPARE(fx.readFile("Data/SONUC.txt"), (after.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
 // A file taken up and saved again under its name comes out as it was.
 void TstDataFile::loadAndSaveAgain()
 {
@@ -594,8 +732,8 @@ void TstDataFile::clear()
     QCOMPARE(r.icon, Dlg::Icon::Information);
     QCOMPARE(r.buttons, int(Dlg::Yes | Dlg::No));
     QCOMPARE(w->Memo3->toPlainText(), answer == Dlg::Yes ? QString() : QStringLiteral("a\nb\nc"));
-    // The counter and the name stay: the counter may be above the lines.
-    QCOMPARE(w->Sayac->value(), 3);
+    // The name stays; the counter counts the lines left.
+    QCOMPARE(w->Sayac->value(), answer == Dlg::Yes ? 0 : 3);
     QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
     QVERIFY(QDir(fx.path("Data")).entryList(QDir::Files).isEmpty());
 }

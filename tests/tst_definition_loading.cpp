@@ -343,13 +343,9 @@ void TstDefinitionLoading::conversionError()
     const int modeBefore = fx.form->replyMode();
 
     fx.choose("bad.fmt");
-    QCOMPARE(fx.requests.size(), 1);
-    const Dlg::Request &r = fx.requests.at(0);
-    QCOMPARE(r.kind, Dlg::Kind::ErrorBox);
-    QCOMPARE(r.caption, QStringLiteral("Selvora OMR"));
-    QCOMPARE(r.icon, Dlg::Icon::Error);
-    QCOMPARE(r.buttons, int(Dlg::Ok));
-    QCOMPARE(r.text, message);
+    VerifyOnlyMessage(fx.requests, Dlg::Kind::ErrorBox, QStringLiteral("Selvora OMR"), Dlg::Icon::Error, message);
+    if (QTest::currentTestFailed())
+        return;
 
     TOmrOkuFrm *w = fx.form.get();
     QCOMPARE(w->definitionTable()->RecordCount(), records);

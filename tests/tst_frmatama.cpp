@@ -77,6 +77,15 @@ void typeText(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
 }
 
+// The refusals of a constant in field [AD].
+const QString kControlInConstant = QStringLiteral("[AD] alanı için girilen Sabit içinde satır sonu, sekme gibi kontrol "
+                                                  "karakterleri kullanılamaz: veri dosyasında her form tek bir satırdır.");
+QString foreignInConstant(const QString &named)
+{
+    return QStringLiteral("[AD] alanı için girilen Sabit içinde ") + named
+        + QStringLiteral(" karakteri kullanılamaz: veri dosyası bu karakteri tutamaz.");
+}
+
 } // namespace
 
 class TestFrmAtama : public QObject {
@@ -97,6 +106,8 @@ private slots:
     void checkStoredAsTyped();
     void typingStopsAtWidth();
     void longerStoredConstantKept();
+    void constantRefused_data();
+    void constantRefused();
     void spinRefusesTyping();
     void emptyTableMessage();
 };
@@ -398,6 +409,97 @@ void TestFrmAtama::longerStoredConstantKept()
     QCOMPARE(afterBackspace, QStringLiteral("ABCDEF"));
     QCOMPARE(afterMoreTyping, QStringLiteral("ABCDEF"));
     QCOMPARE(t.Record(3).field.Sabit, QStringLiteral("ABCDEF"));
+}
+
+void TestFrmAtama::constantRefused_data()
+{
+    QTest::addColumn<QString>("stored"); // the record's constant
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("how");    // "paste" or "type" over the whole edit; "keep" leaves it
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown");  // the edit's text afterwards
+    QTest::addColumn<QString>("refusal"); // empty: "Devam" takes it
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::addRow("spreadsheet cell with CR LF") << "" << 6 << "paste" << "AB\r\n" << "AB\r\n" << kControlInConstant;
+    QTest::addRow("lone CR inside") << "" << 6 << "paste" << "A\rB" << "A\rB" << kControlInConstant;
+    QTest::addRow("LF inside") << "" << 6 << "paste" << "A\nB" << "A\nB" << kControlInConstant;
+    QTest::addRow("tab between cells") << "" << 6 << "paste" << "A\tB" << "A\tB" << kControlInConstant;
+    QTest::addRow("control character 1F") << "X" << 6 << "paste" << "A\x1F" << "A\x1F" << kControlInConstant;
+    QTest::addRow("Cyrillic, umlaut and CJK") << "" << 6 << "paste" << "Жä日" << "Жä日" << foreignInConstant("\"Ж\"");
+    QTest::addRow("umlaut kept, CJK typed") << "" << 6 << "type" << "ä日" << "ä日" << foreignInConstant("\"日\"");
+    // The emoji is one character: never cut to half of its two UTF-16 units.
+    QTest::addRow("emoji in a one-character field") << "" << 1 << "paste" << emoji << emoji
+                                                    << foreignInConstant(u'"' + emoji + u'"');
+    QTest::addRow("emoji after a letter") << "" << 2 << "paste" << u'A' + emoji << u'A' + emoji
+                                          << foreignInConstant(u'"' + emoji + u'"');
+    QTest::addRow("invisible zero-width space named by its code") << "" << 6 << "paste" << "A\u200BB" << "A\u200BB"
+                                                                  << foreignInConstant("U+200B");
+    QTest::addRow("Turkish letters and signs") << "" << 16 << "type" << "ĞÜŞİÖÇığüşöç€=" << "ĞÜŞİÖÇığüşöç€=" << "";
+    QTest::addRow("pasted blanks and letters") << "" << 6 << "paste" << " A B " << " A B " << "";
+    QTest::addRow("constant of the file kept as it is") << "A\tB" << 6 << "keep" << "" << "A\tB" << "";
+    QTest::addRow("constant of the file changed") << "A\tB" << 6 << "type" << "A\tBC" << "A\tBC" << kControlInConstant;
+}
+
+// A constant goes into every data line: a line break would split each record
+// and a character the code page cannot hold would be written as "?". "Devam"
+// refuses both, names the field and the character, and keeps the dialog open.
+void TestFrmAtama::constantRefused()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, width);
+    QFETCH(QString, how);
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    Messages m;
+    TMemFmt t;
+    fill(t);
+    t.Append(record(4, QStringLiteral("[AD]"), 1, 10, 11, 10 + width, QStringLiteral("D"), stored));
+    bool stayedOpen = false;
+    bool focusBack = false;
+    QString inEdit;
+    QVERIFY(runOpened(nullptr, &t, 3, [&](TFrmAtama *d) {
+        d->activateWindow();
+        d->EdtSabit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->EdtSabit));
+        QWindow *win = d->windowHandle();
+        if (how == u"paste") {
+            QGuiApplication::clipboard()->setText(entry);
+            QTest::keyClick(win, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(win, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == u"type") {
+            // The part that the record holds already stays; the rest is typed.
+            d->EdtSabit->end(false);
+            const QString typed = entry.startsWith(stored) ? entry.mid(stored.size()) : entry;
+            if (!entry.startsWith(stored))
+                QTest::keyClick(win, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : typed)
+                QTest::sendKeyEvent(QTest::KeyAction::Click, win, Qt::Key_unknown, c, Qt::NoModifier);
+        }
+        inEdit = d->EdtSabit->text();
+        QTest::keyClick(win, Qt::Key_Return);
+        stayedOpen = d->isVisible();
+        if (!stayedOpen)
+            return;
+        focusBack = QApplication::focusWidget() == d->EdtSabit;
+        // Put right, the constant is taken.
+        QTest::keyClick(win, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::KeyAction::Click, win, Qt::Key_unknown, u'Z', Qt::NoModifier);
+        QTest::keyClick(win, Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(inEdit, shown);
+    QCOMPARE(stayedOpen, !refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY(m.requests.isEmpty());
+        QCOMPARE(t.Record(3).field.Sabit, shown);
+        return;
+    }
+    QVERIFY(focusBack);
+    VerifyOnlyMessage(m.requests, Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning, refusal);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.Record(3).field.Sabit, QStringLiteral("Z"));
 }
 
 void TestFrmAtama::spinRefusesTyping()

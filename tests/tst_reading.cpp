@@ -40,6 +40,7 @@ const QString kLinkLost = QStringLiteral("Optik okuyucu ile bağlantı koptu; ok
 const QString kSheetUnderWay = QStringLiteral("Okunmakta olan bir form var; şimdi devam edilirse bu formun bilgileri "
                                               "kaybolur ve form yeniden okutulmalıdır.\r\n");
 const QString kUnsaved = QStringLiteral("Dosya Kaydedilmemiş .\r\nKayıt Etmek İstermisiniz.?");
+const QString kClear = QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?");
 // The timing-mark count of kDefinition, 10 rows.
 const QByteArray kTellRows = Protocol::TellTmCount(10);
 
@@ -146,6 +147,8 @@ private slots:
     void sheetUnderWay_data();
     void sheetUnderWay();
     void readerVanishesAfterTrayEmpty();
+    void clearDuringBatch_data();
+    void clearDuringBatch();
 };
 
 void TstReading::batchUntilTrayEmpty()
@@ -466,13 +469,9 @@ void TstReading::requestChecks()
         w->OKUMAClick();
     else
         w->ekBirFormOku1Click();
-    QCOMPARE(fx.requests.size(), 1);
-    const Dlg::Request &r = fx.requests.at(0);
-    QCOMPARE(r.kind, Dlg::Kind::MessageBox);
-    QCOMPARE(r.caption, QStringLiteral("Uyarı!"));
-    QCOMPARE(r.icon, Dlg::Icon::Information);
-    QCOMPARE(r.buttons, int(Dlg::Ok));
-    QCOMPARE(r.text, message);
+    VerifyOnlyMessage(fx.requests, Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Information, message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(w->receiveBuffer().isEmpty());
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
     QCOMPARE(w->replyMode(), mode);
@@ -1016,6 +1015,64 @@ void TstReading::readerVanishesAfterTrayEmpty()
     QCOMPARE(lines(w), QStringList{ "123AB   ABCDE" });
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
     QCOMPARE(fx.lamp(), QColor(Qt::red));
+}
+
+void TstReading::clearDuringBatch_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("kept"); // the list once the question is answered
+    QTest::addRow("yes") << int(Dlg::Yes) << QStringList{ "222AB   ABCDE", "333AB   ABCDE" };
+    QTest::addRow("no") << int(Dlg::No) << QStringList{ "111AB   ABCDE", "222AB   ABCDE", "333AB   ABCDE" };
+}
+
+// Ctrl+T during a batch clears the lines that the list held when the
+// question was put; the sheets read while it was up stay, are saved, and
+// the counter counts the lines in the list.
+void TstReading::clearDuringBatch()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, kept);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    startBatchHeldBack(fx);
+    fx.sim.SendRaw(sheet("111", "ABCD", "E"));
+    QTRY_COMPARE(fx.sim.SheetRequests(), 2);
+    QCOMPARE(w->Sayac->value(), 1);
+
+    bool readMeanwhile = false;
+    answerQuestion(fx, kClear, [&] {
+        fx.sim.SendRaw(sheet("222", "ABCD", "E"));
+        readMeanwhile = QTest::qWaitFor([&] { return fx.sim.SheetRequests() == 3; }, 5000);
+        fx.sim.SendRaw(sheet("333", "ABCD", "E"));
+        readMeanwhile = readMeanwhile && QTest::qWaitFor([&] { return fx.sim.SheetRequests() == 4; }, 5000);
+        return answer;
+    });
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->Memo3->setFocus();
+    QTRY_VERIFY(w->Memo3->hasFocus());
+    QTest::keyClick(w->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(fx.texts(), QStringList{ kClear });
+    QVERIFY(readMeanwhile);
+    QCOMPARE(lines(w), kept);
+    QCOMPARE(w->Sayac->value(), int(kept.size()));
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+
+    // The batch reads on to the empty tray; every line read after the question is saved.
+    fx.recordMessages();
+    fx.sim.SetSilent(false);
+    fx.sim.SendRaw(sheet("444", "ABCD", "E"));
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    const QStringList all = kept + QStringList{ "444AB   ABCDE" };
+    QCOMPARE(lines(w), all);
+    QCOMPARE(w->Sayac->value(), int(all.size()));
+    fx.requests.clear();
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(fx.requests.isEmpty());
+    QCOMPARE(fx.readFile("Data/veri.txt"), (all.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
 QTEST_MAIN(TstReading)
