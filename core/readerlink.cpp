@@ -451,12 +451,15 @@ bool TReaderLink::TakeText()
     const Owed head = PopOwed();
     Consume(f.consumed);
     // An acknowledgement that is none stays: later replies of its mode are added to it.
-    if (IsAcknowledgementMode(head.mode) && !ReplyLink::IsAcknowledgement(f.reply) && m_owed.empty() && m_mode == head.mode) {
+    // It is complete again only with the next chunk that ends with CR.
+    const bool keep = IsAcknowledgementMode(head.mode) && !ReplyLink::IsAcknowledgement(f.reply) && m_owed.empty()
+        && m_mode == head.mode;
+    if (keep) {
         m_buffer = f.reply;
         m_lineEndPending = false;
     }
     Deliver(head.mode, f.reply, true);
-    return true;
+    return !keep;
 }
 
 // The reply of a command whose wait ended and the next command went out:

@@ -7,7 +7,12 @@
 #include "strutils.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <algorithm>
+
+#include <algorithm>
 
 using Awaits = TReaderLink::Awaits;
 using Command = TReaderLink::Command;
@@ -60,6 +65,27 @@ Result Decode(const QList<FieldDefinition> &fields, const QByteArray &sheet, int
             pump();
     }
     return r;
+}
+
+QString OutsideReply(const QList<FieldDefinition> &fields, int rows)
+{
+    QStringList pastColumns;
+    QStringList pastRows;
+    for (const FieldDefinition &f : fields) {
+        if (std::max(f.Sutunbas, f.SutunBit) > SheetDecoder::Columns)
+            pastColumns << f.AlanAd;
+        if (std::max(f.TmBas, f.TmBit) > rows)
+            pastRows << f.AlanAd;
+    }
+    QStringList text;
+    if (!pastColumns.isEmpty())
+        text << pastColumns.join(QStringLiteral(", "))
+                + QStringLiteral(": sütun 49-50 okuyucunun gönderdiği bilgide yoktur; bu alanlar hep boş okunur.");
+    if (!pastRows.isEmpty())
+        text << pastRows.join(QStringLiteral(", "))
+                + QStringLiteral(": %1. satırdan sonraki satırlar okuyucunun gönderdiği bilgide yoktur; bu alanlar hep boş okunur.")
+                      .arg(rows);
+    return text.join(QStringLiteral("\r\n"));
 }
 
 } // namespace SheetLine
@@ -276,10 +302,8 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
         break;
     case rmSingleSheet:
     case rmBatch:
-        // A reply nobody asked for is set aside; an error the reader sends
-        // on its own during a reading (behind a sheet) ends that reading.
-        if (!awaited && ReplyFramer::IsErrorForm(ReplyText(reply)) && m_state != TReadingState::Idle)
-            ReaderErrorReply(ReplyText(reply), m_state != TReadingState::SingleSheet);
+        if (!awaited && m_state != TReadingState::Idle)
+            UnaskedReply(ReplyText(reply));
         break;
     case rmCalibration:
         if (ReplyLink::IsAcknowledgement(reply))
@@ -304,6 +328,7 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
 
 void TReadingSession::HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply)
 {
+    const auto handled = qScopeGuard([this] { emit SheetHandled(); });
     emit Lamp(true);
     // Read as the reading now asks: a batch re-armed or turned into a single
     // sheet while its sheet was awaited reads it so.
@@ -366,6 +391,27 @@ void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
     }
     if (!m_link->SheetAwaited() && m_state != TReadingState::Batch)
         EndReading();
+}
+
+// A reply that no request is owed, during a reading: an error the reader
+// sends behind a sheet ends the reading with its message; a whole sheet that
+// nobody asked for is not read, and the reading ends so that the operator
+// feeds it again; a stray CR or byte is set aside.
+void TReadingSession::UnaskedReply(const QByteArray &reply)
+{
+    if (ReplyFramer::IsErrorForm(reply)) {
+        ReaderErrorReply(reply, m_state != TReadingState::SingleSheet);
+        return;
+    }
+    const int expected = m_link->ExpectedSheetLength();
+    if (expected <= 0 || reply.size() < expected)
+        return;
+    EndReading();
+    Show(QString(),
+         QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı ve okuma durduruldu.\r\n"
+                        "Lütfen son geçen formu tekrar okutun.")
+             .arg(reply.size()),
+         TSessionMessage::Icon::None);
 }
 
 // The reply of a sheet given up for want of bytes came after all: that

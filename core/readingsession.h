@@ -43,6 +43,12 @@ struct Result {
 Result Decode(const QList<FieldDefinition> &fields, const QByteArray &sheet, int minimumLevel, double differenceValue,
               const std::function<void()> &pump = {});
 
+// What a definition asks of places no sheet reply holds: a reply's rows
+// hold columns 1 to 48 only, and as many rows as the reader is told. A
+// message naming the fields that read such places (they always read
+// blank there), or empty when none does.
+QString OutsideReply(const QList<FieldDefinition> &fields, int rows);
+
 } // namespace SheetLine
 
 class TReadingSession : public QObject {
@@ -81,6 +87,8 @@ public:
     bool ReadingSheet() const;
     // A sheet asked for has not come yet: closing the link now would lose it.
     bool SheetUnderWay() const { return m_link->SheetAwaited(); }
+    // A sheet reply is being decoded; its line is not in Lines() yet.
+    bool DecodingSheet() const { return m_link->HandlingSheet(); }
 
     // Connect: opens the port (a "Hata" message when it cannot) and sends the
     // connection check, unless one is on its way. False when the port stays closed.
@@ -105,6 +113,8 @@ signals:
     void SheetWalked(const QStringList &cells);
     // A reader error reply ended the reading.
     void ReaderError(bool singleSheet);
+    // A sheet reply was handled: its line, if it gave one, is in Lines().
+    void SheetHandled();
     void Message(const TSessionMessage &message);
 
 private:
@@ -119,6 +129,7 @@ private:
     void ReaderErrorReply(const QByteArray &reply, bool batch);
     void ReadSheetReply(const QByteArray &sheet, bool batch);
     void LateSheet(ReplyFramer::Verdict verdict, const QByteArray &reply);
+    void UnaskedReply(const QByteArray &reply);
     void LinkLost(bool sheetDropped);
     void ReaderSilent();
     void EndReading();

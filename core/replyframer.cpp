@@ -6,10 +6,6 @@ namespace {
 
 bool Printable(char c) { return c >= 0x20 && c < 0x7F; }
 
-// A LF owed to the reply before is that reply's line end: the reader sent
-// CR LF after every earlier reply, so it cannot be the first byte of this one.
-qsizetype LeadingLf(const QByteArray &b, Line line) { return line.lfOwed && b.startsWith('\n') ? 1 : 0; }
-
 // A text reply at p: its length with CR (and LF of a CR LF reader); 0 when
 // the bytes there are no text reply; -1 while they may still become one.
 qsizetype TextAt(const QByteArray &b, qsizetype p, Line line)
@@ -84,15 +80,14 @@ Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, int lateTexts, 
 {
     const qsizetype n = bytes.size();
     const qsizetype L = sheetLength;
-    const qsizetype first = LeadingLf(bytes, line);
 
     // Where the sheet may start: at once, or after each late text reply that
     // may have come before it. An error form is never a late text: the
     // check's and the echo's answers are no "H" replies.
-    QList<qsizetype> starts { first };
+    QList<qsizetype> starts { 0 };
     QList<QByteArray> texts;
     bool undecided = false; // a further late text may still be forming
-    qsizetype p = first;
+    qsizetype p = 0;
     for (int j = 0; j < lateTexts; ++j) {
         const qsizetype len = TextAt(bytes, p, line);
         if (len < 0)
@@ -121,7 +116,7 @@ Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, int lateTexts, 
         pending = true;
 
     if (complete.size() > 1)
-        return BrokenOnceSilent(bytes, first, silentMs, ErrorGuardMs); // two readings
+        return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs); // two readings
     if (complete.size() == 1) {
         // A later start still short of a sheet could be the reading: the
         // reader's silence rules it out. Without late texts nothing waits.
@@ -132,12 +127,21 @@ Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, int lateTexts, 
         f.late = texts.mid(0, i);
         return f;
     }
-    if (!pending)
-        return BrokenOnceSilent(bytes, first, silentMs, ErrorGuardMs); // too long, or a stray byte inside
-
-    // Shorter than a sheet at every start still open. A CR LF reader's LF
-    // after the last CR is left for what follows the reply.
+    // A CR LF reader's LF after the last CR is left for what follows the reply.
     const QByteArray upToCr = line.crLf && bytes.endsWith("\r\n") ? bytes.left(n - 1) : bytes;
+    if (!pending) {
+        // Part of a sheet, shorter than one, broken off by the reader's error
+        // is the one reading left; anything else is too long, or has a
+        // stray byte inside.
+        if (L > 0 && EndsWithError(upToCr, 0) && upToCr.size() - 3 < L) {
+            if (silentMs < ErrorGuardMs)
+                return Settle(ErrorGuardMs);
+            return Reply(Verdict::Error, upToCr, upToCr.size() - 3, 3);
+        }
+        return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs);
+    }
+
+    // Shorter than a sheet at every start still open.
     if (upToCr.isEmpty() || !upToCr.endsWith('\r'))
         return Settle(-1);
     for (qsizetype i = starts.size() - 1; i >= 0; --i) {
@@ -151,51 +155,50 @@ Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, int lateTexts, 
             return f;
         }
     }
-    if (EndsWithError(upToCr, first)) {
+    if (EndsWithError(upToCr, 0)) {
         // Part of a sheet broken off by the reader's error; bytes that follow
         // within the guard make it data of the sheet.
         if (silentMs < ErrorGuardMs)
             return Settle(ErrorGuardMs);
         return Reply(Verdict::Error, upToCr, upToCr.size() - 3, 3);
     }
-    return BrokenOnceSilent(bytes, first, silentMs, ShortReplyMs);
+    return BrokenOnceSilent(bytes, 0, silentMs, ShortReplyMs);
 }
 
 Frame FrameResync(const QByteArray &bytes, qsizetype sheetLength, bool checkSent, Line line, qint64 silentMs)
 {
     const qsizetype n = bytes.size();
     const qsizetype L = sheetLength;
-    const qsizetype first = LeadingLf(bytes, line);
-    if (n == first)
+    if (n == 0)
         return Settle(-1);
     // The late sheet, whole.
-    if (L > 0 && n >= first + L && bytes[first + L - 1] == '\r')
-        return Reply(Verdict::Late, bytes, first, L);
+    if (L > 0 && n >= L && bytes[L - 1] == '\r')
+        return Reply(Verdict::Late, bytes, 0, L);
 
-    const qsizetype len = TextAt(bytes, first, line);
+    const qsizetype len = TextAt(bytes, 0, line);
     if (len > 0) {
-        const QByteArray text = TextOf(bytes, first, len);
-        if (IsErrorForm(text) && first + len < n) {
+        const QByteArray text = TextOf(bytes, 0, len);
+        if (IsErrorForm(text) && len < n) {
             // The late sheet's error, then the reader's next reply.
-            Frame f = Reply(Verdict::Late, bytes, first, text.size());
-            f.consumed = first + len;
+            Frame f = Reply(Verdict::Late, bytes, 0, text.size());
+            f.consumed = len;
             return f;
         }
-        if (first + len == n) {
+        if (len == n) {
             // A text alone: the check's answer once the reader stays silent;
             // bytes that follow make it the start of the late sheet.
             if (silentMs < ErrorGuardMs)
                 return Settle(ErrorGuardMs);
-            Frame f = Reply(checkSent && !IsErrorForm(text) ? Verdict::Answer : Verdict::Late, bytes, first, text.size());
+            Frame f = Reply(checkSent && !IsErrorForm(text) ? Verdict::Answer : Verdict::Late, bytes, 0, text.size());
             f.consumed = n;
             return f;
         }
     }
-    if (L > 0 && n >= first + L)
-        return BrokenOnceSilent(bytes, first, silentMs, ErrorGuardMs); // no sheet at its length
+    if (L > 0 && n >= L)
+        return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs); // no sheet at its length
     if (bytes[n - 1] != '\r')
         return Settle(-1);
-    return BrokenOnceSilent(bytes, first, silentMs, ShortReplyMs);
+    return BrokenOnceSilent(bytes, 0, silentMs, ShortReplyMs);
 }
 
 Frame FrameText(const QByteArray &bytes)
@@ -215,8 +218,7 @@ Frame FrameText(const QByteArray &bytes)
 
 Frame FrameLateText(const QByteArray &bytes, Line line)
 {
-    const qsizetype first = LeadingLf(bytes, line);
-    const qsizetype len = TextAt(bytes, first, line);
+    const qsizetype len = TextAt(bytes, 0, line);
     if (len < 0)
         return Settle(-1);
     Frame f;
@@ -224,8 +226,8 @@ Frame FrameLateText(const QByteArray &bytes, Line line)
         f.verdict = Verdict::Broken;
         return f;
     }
-    f = Reply(Verdict::Answer, bytes, first, TextOf(bytes, first, len).size());
-    f.consumed = first + len;
+    f = Reply(Verdict::Answer, bytes, 0, TextOf(bytes, 0, len).size());
+    f.consumed = len;
     return f;
 }
 

@@ -26,11 +26,9 @@ constexpr int MaxTextReply = 16;
 
 // What the link has learnt of the line.
 struct Line {
-    // The reader ends its replies with CR LF (seen after an earlier reply).
+    // The reader ends its replies with CR LF (seen after an earlier reply),
+    // so a text reply in front of a sheet ends with CR LF as well.
     bool crLf = false;
-    // A reply ended just before these bytes and this CR LF reader has not
-    // sent its LF yet: a first byte LF is that reply's, not the next one's.
-    bool lfOwed = false;
 };
 
 enum class Verdict {
@@ -51,7 +49,7 @@ struct Frame {
     // the order of the commands owed them.
     QList<QByteArray> late;
     QByteArray reply;
-    // Bytes of the input used: a dropped LF, the late replies, the reply.
+    // Bytes of the input used: the late replies, the reply.
     // What follows is the reader's next reply, or stray bytes.
     qsizetype consumed = 0;
 };

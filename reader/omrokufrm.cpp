@@ -137,6 +137,7 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     connect(Session, &TReadingSession::SheetWalked, this, &TOmrOkuFrm::SheetWalked);
     connect(Session, &TReadingSession::ReaderError, this, &TOmrOkuFrm::ReaderError);
     connect(Session, &TReadingSession::Message, this, &TOmrOkuFrm::ShowSessionMessage);
+    connect(Session, &TReadingSession::SheetHandled, this, &TOmrOkuFrm::RunAfterSheetLine, Qt::QueuedConnection);
     // The session reads what the edits hold.
     Session->TmSay = TmSay->value();
     Session->MinimumLevel = MinOkuma->value();
@@ -673,6 +674,10 @@ bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TOmrOkuFrm::closeEvent(QCloseEvent *event)
 {
+    if (AfterSheetLine([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     if (FormClose()) {
         // Nothing the reader sends now is read any more.
         Session->Disconnect();

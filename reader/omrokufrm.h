@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QMainWindow>
+
+#include <functional>
 #include <QPointer>
 #include <QTimer>
 
@@ -166,6 +168,12 @@ private:
     bool ReadingSheet() const;
     // Shows why a command cannot run while a sheet is read; true when refused.
     bool RefusedWhileReading();
+    // While a sheet is decoded (its decoding lets window messages through),
+    // again runs once its line is in the list, and true is returned: leaving,
+    // saving, appending, clearing and closing the link never meet a list
+    // without that line.
+    bool AfterSheetLine(std::function<void()> again);
+    void RunAfterSheetLine();
 
     // Service helpers.
     bool ServicePortReady(int &mode);
@@ -253,6 +261,8 @@ private:
     // The data files appended whose lines are still in the list; emptied
     // with the list.
     QStringList m_appendedFiles;
+    // What waits for the line of the sheet being decoded.
+    QList<std::function<void()>> m_afterSheetLine;
     // The definition folder as found on disk (its letter case included).
     QString m_definitionFolder;
     // The key event the window handed on to the focused control itself.

@@ -58,7 +58,11 @@ bool TOmrOkuFrm::SaveDataFile()
     return written;
 }
 
-void TOmrOkuFrm::SpeedButton1Click() { SaveDataFile(); }
+void TOmrOkuFrm::SpeedButton1Click()
+{
+    if (!AfterSheetLine([this] { SpeedButton1Click(); }))
+        SaveDataFile();
+}
 
 void TOmrOkuFrm::Kaydet1Click() { SpeedButton1Click(); }
 
@@ -71,6 +75,8 @@ bool TOmrOkuFrm::AppendedBefore(const QString &path) const
 
 void TOmrOkuFrm::DosyaAdButtonClick()
 {
+    if (AfterSheetLine([this] { DosyaAdButtonClick(); }))
+        return;
     const QString name = DosyaAd->text();
     if (name.isEmpty() || !DataFile::IsBareName(name))
         return;
@@ -120,6 +126,8 @@ void TOmrOkuFrm::SpeedButton2Click()
 // batch read while it was up stay, and the counter counts what is left.
 void TOmrOkuFrm::SBTemizleClick()
 {
+    if (AfterSheetLine([this] { SBTemizleClick(); }))
+        return;
     const qsizetype asked = Session->Lines().size();
     if (Dlg::MessageBox(QStringLiteral("Lütfen Dikkat"),
                         QStringLiteral("Okunan veriler ekrandan silinecek\rSilmek İstediğinizden Emin misiniz?"),

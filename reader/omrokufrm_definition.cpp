@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "formdefinition.h"
 #include "omrokufrm.h"
+#include "readingsession.h"
 #include "strutils.h"
 
 #include <QDir>
@@ -105,4 +106,7 @@ void TOmrOkuFrm::LoadDefinition()
         throw EConvertError(parsed.error);
 
     Session->TellRowCount();
+    const QString outside = SheetLine::OutsideReply(fields, TmSay->value());
+    if (!outside.isEmpty())
+        Dlg::MessageBox(QStringLiteral("Uyarı!"), outside, Dlg::Icon::Information, Dlg::Ok);
 }

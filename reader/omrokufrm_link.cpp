@@ -35,7 +35,7 @@ void TOmrOkuFrm::JvArrowButton2Click() { OptikOkuyucuyaBaglan1Click(); }
 
 void TOmrOkuFrm::BaglantyKapat1Click()
 {
-    if (!CPDrv->Connected())
+    if (!CPDrv->Connected() || AfterSheetLine([this] { BaglantyKapat1Click(); }))
         return;
     if (Session->SheetUnderWay()
         && Dlg::MessageBox(QStringLiteral("Onay Gerekli !"), WithSheetWarning(QStringLiteral("Bağlantı kapatılsın mı?")),
@@ -47,6 +47,8 @@ void TOmrOkuFrm::BaglantyKapat1Click()
 
 void TOmrOkuFrm::BalantAyarlar1Click()
 {
+    if (AfterSheetLine([this] { BalantAyarlar1Click(); }))
+        return;
     if (CPDrv->Connected()) {
         const int answer = Dlg::MessageBox(
             QStringLiteral("Onay Gerekli !"),

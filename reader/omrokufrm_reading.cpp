@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <utility>
+
 void TOmrOkuFrm::NoFileNameWarning()
 {
     Dlg::MessageBox(QStringLiteral("Uyarı!"),
@@ -29,6 +31,24 @@ bool TOmrOkuFrm::RefusedWhileReading()
                                    "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın."),
                     Dlg::Icon::Information, Dlg::Ok);
     return true;
+}
+
+bool TOmrOkuFrm::AfterSheetLine(std::function<void()> again)
+{
+    if (!Session->DecodingSheet())
+        return false;
+    m_afterSheetLine << std::move(again);
+    return true;
+}
+
+// Runs from the event loop once the sheet's handling has returned.
+void TOmrOkuFrm::RunAfterSheetLine()
+{
+    if (Session->DecodingSheet())
+        return;
+    const QList<std::function<void()>> waiting = std::exchange(m_afterSheetLine, {});
+    for (const std::function<void()> &f : waiting)
+        f();
 }
 
 void TOmrOkuFrm::ekBirFormOku1Click() { Session->StartSingle(); }

@@ -121,6 +121,8 @@ private slots:
     void clear();
     void exitQuestions_data();
     void exitQuestions();
+    void whileSheetDecoded_data();
+    void whileSheetDecoded();
     void shortcutsFromAnyControl();
     void dataFolderInOtherCase();
 };
@@ -815,6 +817,69 @@ void TstDataFile::exitQuestions()
         fx.answer(Dlg::No);
         QVERIFY(w->close());
         QVERIFY(!w->isVisible());
+    }
+}
+
+void TstDataFile::whileSheetDecoded_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("leaving, with the save") << "exit";
+    QTest::newRow("Ctrl+S") << "save";
+}
+
+// Leaving or saving while a batch sheet is decoded (its decoding lets window
+// messages through) waits for that sheet's line: the file holds every line
+// read, none is added after it was written.
+void TstDataFile::whileSheetDecoded()
+{
+    QFETCH(QString, action);
+    // 54 fields: one a column over rows 1 to 10, and six along rows 11 to 16.
+    QByteArray def = "16=48=3=D=ELLIDORT\r\n";
+    for (int c = 1; c <= 48; ++c)
+        def += "01=10=" + QByteArray::number(c).rightJustified(2, '0') + '=' + QByteArray::number(c).rightJustified(2, '0')
+            + "=H=D=0123456789=X=[S" + QByteArray::number(c) + "]\r\n";
+    for (int r = 11; r <= 16; ++r)
+        def += QByteArray::number(r) + '=' + QByteArray::number(r) + "=01=04=H=Y=ABCD=X=[Y" + QByteArray::number(r) + "]\r\n";
+    OmrFixture fx;
+    fx.writeFile("Fmt/e.fmt", def);
+    QVERIFY(fx.start());
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("e.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    QCOMPARE(w->definitionTable()->RecordCount(), 54);
+    fx.settle(60);
+    const FormDefinition::Definition d = FormDefinition::Parse(Ansi::decode(def));
+    for (int i = 1; i <= 4; ++i)
+        fx.sim.QueueSheet(BuildSheet(d, { { 0, QString::number(i) } }));
+    w->DosyaAd->setText("yarim");
+    activate(w);
+    w->Memo3->setFocus();
+    // Yes to leaving and to saving; the file is new.
+    fx.answers = { Dlg::Answer { Dlg::Yes }, Dlg::Answer { Dlg::Yes } };
+    OnceWhen midSheet([&] { return w->session()->DecodingSheet() && w->session()->Lines().size() == 1; },
+                      [&] {
+                          if (action == u"exit")
+                              w->close();
+                          else
+                              QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+                      });
+    QStringList read;
+    QObject::connect(w->session(), &TReadingSession::LineRead, w, [&](const QString &l) { read << l; });
+    w->OKUMAClick();
+    QTRY_VERIFY(midSheet.done());
+    QTRY_VERIFY(QFile::exists(fx.path("Data/yarim.txt")));
+    fx.settle(300);
+    const QStringList saved = Ansi::decode(fx.readFile("Data/yarim.txt")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY2(saved.size() >= 2, qPrintable(saved.join(u'|')));
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        QVERIFY(saved.at(i).startsWith(QString::number(i + 1)));
+    if (action == u"exit") {
+        QVERIFY(!w->isVisible());
+        QCOMPARE(saved, read);
+    } else {
+        // Saved with both lines; a sheet read afterwards starts the list anew.
+        QCOMPARE(saved.size(), 2);
+        QVERIFY(!w->session()->Lines().contains(saved.at(1)));
     }
 }
 

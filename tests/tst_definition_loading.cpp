@@ -73,6 +73,8 @@ private slots:
     void portCannotBeOpened();
     void refusedWhileSheetOutstanding();
     void refusedWhileSheetDecoded();
+    void placesNoReplyHolds_data();
+    void placesNoReplyHolds();
 };
 
 void TstDefinitionLoading::tmCountSent_data()
@@ -568,11 +570,53 @@ void TstDefinitionLoading::refusedWhileSheetDecoded()
     fx.form->OKUMAClick();
     QTRY_COMPARE(fx.form->replyMode(), int(rmIdle));
     QVERIFY(probe.done());
-    QCOMPARE(fx.requests.size(), 1);
+    QTRY_COMPARE(fx.requests.size(), 2);
     QVERIFY(fx.requests.at(0).text.startsWith(QStringLiteral("Okunmakta olan bir form var")));
+    QVERIFY(fx.requests.at(1).text.startsWith(QStringLiteral("Optik okuyucu bir hata bildirdi (cevap: \"H0\")")));
     QCOMPARE(fx.form->Memo3->toPlainText(), QStringLiteral("123     "));
     QCOMPARE(fx.form->definitionTable()->RecordCount(), 3);
     QCOMPARE(fx.sim.SheetRequests(), 2);
+}
+
+void TstDefinitionLoading::placesNoReplyHolds_data()
+{
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QString>("message"); // empty: none
+    const QString columns = QStringLiteral(": sütun 49-50 okuyucunun gönderdiği bilgide yoktur; bu alanlar hep boş okunur.");
+    const QString rows = QStringLiteral(": 20. satırdan sonraki satırlar okuyucunun gönderdiği bilgide yoktur; bu alanlar hep boş "
+                                        "okunur.");
+    QTest::newRow("all within") << QByteArray("01=20=47=48=H=D=0123456789=X=[SON]\r\n") << QString();
+    QTest::newRow("column 49") << QByteArray("01=10=47=49=H=D=0123456789=X=[NO]\r\n") << QStringLiteral("[NO]") + columns;
+    QTest::newRow("two fields at column 50, one along the rows")
+        << QByteArray("01=10=50=50=H=D=0123456789=X=[A]\r\n01=10=01=01=H=D=0123456789=X=[B]\r\n"
+                      "05=05=50=45=H=Y=ABCDEF=X=[C]\r\n")
+        << QStringLiteral("[A], [C]") + columns;
+    QTest::newRow("past the last row") << QByteArray("15=21=01=03=H=D=0123456789=X=[NO]\r\n") << QStringLiteral("[NO]") + rows;
+    QTest::newRow("both") << QByteArray("22=22=49=50=H=Y=AB=X=[X]\r\n")
+                          << QStringLiteral("[X]") + columns + QStringLiteral("\r\n[X]") + rows;
+}
+
+// A field reading columns 49 and 50 or rows past the definition's row count,
+// which no sheet reply holds, is named once when the definition is loaded;
+// it loads as before.
+void TstDefinitionLoading::placesNoReplyHolds()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    fx.writeFile("Fmt/d.fmt", "20=50=3=D=KENAR\r\n" + fields);
+    QVERIFY(fx.start());
+    fx.choose("d.fmt");
+    QCOMPARE(fx.form->definitionTable()->RecordCount(), fields.count("\r\n"));
+    QTRY_COMPARE(fx.sim.RowCount(), 20);
+    if (message.isEmpty()) {
+        QVERIFY(fx.requests.isEmpty());
+        return;
+    }
+    VerifyOnlyMessage(fx.requests, Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Information, message);
+    // Chosen again: loaded already, nothing said.
+    fx.choose("d.fmt");
+    QCOMPARE(fx.requests.size(), 1);
 }
 
 QTEST_MAIN(TstDefinitionLoading)

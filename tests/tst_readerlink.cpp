@@ -1,5 +1,7 @@
 // The reader link without any window, over a pseudo-terminal to the reader
-// simulator: what goes out when, which reply is taken in which mode.
+// simulator, on a clock the test moves: what goes out when, which reply is
+// taken for which command, what happens after a wait ends.
+#include "manualclock.h"
 #include "protocol.h"
 #include "readerlink.h"
 #include "readersimulator.h"
@@ -11,6 +13,7 @@ namespace {
 
 using Command = TReaderLink::Command;
 using Awaits = TReaderLink::Awaits;
+using ReplyFramer::Verdict;
 
 Command command(const QByteArray &bytes, int mode, Awaits awaits, int tmCount = -1)
 {
@@ -25,30 +28,55 @@ const QByteArray kRead = Protocol::cmdReadSheet;
 
 QByteArray sheetOf(int rows, char fill = '\x11') { return QByteArray(rows * 25, fill) + '\r'; }
 
+Command readSheet(int mode = rmBatch) { return command(kRead, mode, Awaits::Sheet); }
+
 struct Bench {
     ReaderSimulator sim;
+    TManualClock clock;
     TReaderLink link;
-    QSignalSpy replies{ &link, &TReaderLink::ReplyComplete };
+    QSignalSpy replies { &link, &TReaderLink::ReplyComplete };
+    QSignalSpy sheets { &link, &TReaderLink::SheetReply };
+    QSignalSpy late { &link, &TReaderLink::LateSheetSetAside };
 
     Bench()
     {
+        link.SetClock(&clock);
         QObject::connect(link.Driver(), &TCommPortDriver::ReceiveData, &link, &TReaderLink::Receive);
     }
     bool open()
     {
         if (!sim.Start())
             return false;
+        sim.SetSilent(true);
         link.Driver()->PortName = sim.SlavePath();
         return link.Open();
     }
-    // The modes of the replies handed on so far, and whether each was awaited.
-    QList<QPair<int, bool>> modes() const
+    // Opened, and the reader told 10 rows (its echo in).
+    bool openWithRows()
     {
-        QList<QPair<int, bool>> m;
+        if (!open())
+            return false;
+        link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
+        sim.SendRaw(" 11\r");
+        if (!QTest::qWaitFor([&] { return replies.size() == 1; }))
+            return false;
+        replies.clear();
+        sim.ClearReceived();
+        quiet();
+        return true;
+    }
+    // The line quiet long enough for a sheet request.
+    void quiet() { clock.Advance(link.QuietMs); }
+    QList<int> replyModes() const
+    {
+        QList<int> m;
         for (const QList<QVariant> &r : replies)
-            m << qMakePair(r.at(0).toInt(), r.at(2).toBool());
+            m << r.at(0).toInt();
         return m;
     }
+    QByteArray reply(int i) const { return replies.at(i).at(1).toByteArray(); }
+    QByteArray sheet(int i) const { return sheets.at(i).at(2).toByteArray(); }
+    Verdict verdict(int i) const { return sheets.at(i).at(1).value<Verdict>(); }
 };
 
 } // namespace
@@ -56,19 +84,29 @@ struct Bench {
 class TstReaderLink : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { qRegisterMetaType<Verdict>(); }
     void protocolBytes_data();
     void protocolBytes();
     void heldBackUntilAwaitedReply();
     void silentCheckLetsNextGo();
-    void sheetRepliesByLength();
     void closeDropsWhatWaits();
     void lostWhileSheetAwaited();
     void lateRepliesPaired_data();
     void lateRepliesPaired();
+    void lateReplyBegunBeforeTheRequest();
+    void consoleCommandKeepsOwedReplies();
     void maintenanceHoldsSheetBack();
+    void refusedAcknowledgementStays();
     void sheetCompletion_data();
     void sheetCompletion();
+    void errorPutsLinkAtRest();
+    void bytesAfterSheet_data();
+    void bytesAfterSheet();
+    void crLfLearnt();
     void sheetNotAnswered();
+    void lateSheetAfterItsWait_data();
+    void lateSheetAfterItsWait();
+    void resyncCheckUnanswered();
 };
 
 // Every command of the protocol header against its bytes on the wire, written
@@ -107,33 +145,39 @@ void TstReaderLink::protocolBytes()
 }
 
 // The check, the rows and a sheet given at once: each goes out after the
-// reply before it, and each reply is handed on in its own command's mode.
+// reply before it (the sheet once the line is quiet), and each reply is
+// handed on in its own command's mode.
 void TstReaderLink::heldBackUntilAwaitedReply()
 {
     Bench b;
     QVERIFY(b.open());
-    b.sim.SetSilent(true);
     b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
     b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    b.link.Send(readSheet());
     QCOMPARE(b.link.ReaderTmCount(), 10);
     QVERIFY(b.link.SheetAwaited());
     QVERIFY(b.link.Expects(Awaits::TmCount));
     QCOMPARE(b.link.ReplyMode(), int(rmConnectCheck));
-    QTest::qWait(100);
+    QTest::qWait(50);
     QCOMPARE(b.sim.Received(), kCheck);
 
     b.sim.SendRaw("B1\r");
     QTRY_COMPARE(b.sim.Received(), kCheck + kRows10);
     QCOMPARE(b.link.ReplyMode(), int(rmTmCount));
     b.sim.SendRaw(" 11\r");
-    QTRY_COMPARE(b.sim.Received().size(), 14);
+    QTRY_COMPARE(b.replies.size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(b.sim.SheetRequests(), 0);
+    b.quiet();
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
     QCOMPARE(b.link.ReplyMode(), int(rmBatch));
     b.sim.SendRaw(sheetOf(10));
-    QTRY_COMPARE(b.replies.size(), 3);
-    QCOMPARE(b.modes(), (QList<QPair<int, bool>>{ { rmConnectCheck, true }, { rmTmCount, true }, { rmBatch, true } }));
-    QCOMPARE(b.replies.at(1).at(1).toByteArray(), QByteArray(" 11\r"));
-    QCOMPARE(b.replies.at(2).at(1).toByteArray().size(), 251);
+    QTRY_COMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.replyModes(), (QList<int>{ rmConnectCheck, rmTmCount }));
+    QCOMPARE(b.reply(1), QByteArray(" 11\r"));
+    QCOMPARE(b.sheets.at(0).at(0).toInt(), int(rmBatch));
+    QCOMPARE(b.verdict(0), Verdict::Sheet);
+    QCOMPARE(b.sheet(0), sheetOf(10));
     QVERIFY(!b.link.Busy());
     QVERIFY(b.link.ReceiveBuffer().isEmpty());
 }
@@ -143,57 +187,19 @@ void TstReaderLink::silentCheckLetsNextGo()
 {
     Bench b;
     QVERIFY(b.open());
-    b.sim.SetSilent(true);
-    b.link.ReplyWaitMs = 300;
     b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
     Command console = command(Protocol::cmdSolenoidTest, rmConsole, Awaits::Nothing);
     bool sent = false;
     console.sent = [&] { sent = true; };
     b.link.Send(console);
+    b.clock.Advance(b.link.ReplyWaitMs - 1);
     QVERIFY(!sent);
-    QTRY_VERIFY(sent);
-    QCOMPARE(b.sim.Received(), Protocol::cmdConnectCheck + Protocol::cmdSolenoidTest);
+    b.clock.Advance(1);
+    QVERIFY(sent);
+    QTRY_COMPARE(b.sim.Received(), Protocol::cmdConnectCheck + Protocol::cmdSolenoidTest);
     QCOMPARE(b.link.ReplyMode(), int(rmConsole));
     QVERIFY(!b.link.Busy());
     QVERIFY(b.replies.isEmpty());
-}
-
-// A sheet of the told rows is handed on whole; one that ends too early once
-// the reader stays silent; a sheet nobody awaits is set aside.
-void TstReaderLink::sheetRepliesByLength()
-{
-    Bench b;
-    QVERIFY(b.open());
-    b.sim.SetSilent(true);
-    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.sim.SendRaw(" 11\r");
-    QTRY_COMPARE(b.replies.size(), 1);
-    QCOMPARE(b.link.ExpectedSheetLength(), 251);
-
-    // A data byte 0D at a chunk's end does not complete the sheet.
-    b.link.Send(command(kRead, rmSingleSheet, Awaits::Sheet));
-    b.link.Receive(sheetOf(5, '\r'));
-    QCOMPARE(b.replies.size(), 1);
-    QCOMPARE(b.link.ReceiveBuffer().size(), 126);
-    b.link.Receive(sheetOf(5).mid(1));
-    QCOMPARE(b.replies.size(), 2);
-    QCOMPARE(b.replies.at(1).at(1).toByteArray().size(), 251);
-
-    // Too short: handed on after the silence, as it is.
-    b.link.Send(command(kRead, rmSingleSheet, Awaits::Sheet));
-    b.link.Receive(QByteArray(40, '\x11') + '\r');
-    QCOMPARE(b.replies.size(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(b.replies.size(), 3, ReplyFramer::ShortReplyMs + 3000);
-    QCOMPARE(b.replies.at(2).at(1).toByteArray().size(), 41);
-
-    // An error reply is complete at once; a sheet asked for by nobody is set aside.
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
-    b.link.Receive("H1\r");
-    QCOMPARE(b.replies.size(), 4);
-    b.link.Receive(sheetOf(10));
-    QCOMPARE(b.replies.size(), 5);
-    QCOMPARE(b.modes().mid(1), (QList<QPair<int, bool>>{ { rmSingleSheet, true }, { rmSingleSheet, true }, { rmBatch, true }, { rmBatch, false } }));
-    QVERIFY(b.link.ReceiveBuffer().isEmpty());
 }
 
 // Closing drops what waits; the next connection's reader has been told no rows.
@@ -201,16 +207,15 @@ void TstReaderLink::closeDropsWhatWaits()
 {
     Bench b;
     QVERIFY(b.open());
-    b.sim.SetSilent(true);
     b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    b.link.Send(readSheet());
     QVERIFY(b.link.SheetAwaited());
     b.link.Close();
     QVERIFY(!b.link.Busy());
     QCOMPARE(b.link.ReaderTmCount(), -1);
     QVERIFY(b.link.Open());
     b.sim.SetSilent(false);
-    QTest::qWait(200);
+    QTest::qWait(100);
     QCOMPARE(b.sim.Received(), kRows10);
     QVERIFY(b.replies.isEmpty());
     QCOMPARE(b.link.ExpectedSheetLength(), 0);
@@ -221,8 +226,7 @@ void TstReaderLink::lostWhileSheetAwaited()
     Bench b;
     QVERIFY(b.open());
     QSignalSpy lost(&b.link, &TReaderLink::Lost);
-    b.sim.SetSilent(true);
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    b.link.Send(readSheet());
     b.link.Send(command(Protocol::cmdSolenoidTest, rmConsole, Awaits::Nothing));
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.sim.Vanish();
@@ -234,68 +238,106 @@ void TstReaderLink::lostWhileSheetAwaited()
 
 void TstReaderLink::lateRepliesPaired_data()
 {
-    QTest::addColumn<QByteArray>("first"); // the command whose wait ends
-    QTest::addColumn<int>("firstMode");
-    QTest::addColumn<QByteArray>("replies"); // what the reader sends once the sheet request is out
-    QTest::addColumn<QList<int>>("modes");   // modes of the replies handed on
-    QTest::addColumn<QByteArray>("last");    // the last reply handed on
-    const QByteArray sheet = sheetOf(10);
-    const QList<int> both { rmConnectCheck, rmBatch };
-    QTest::newRow("late check, then the sheet, one chunk") << kCheck << int(rmConnectCheck) << "B1\r" + sheet << both << sheet;
-    QTest::newRow("late check with CR LF, then the sheet") << kCheck << int(rmConnectCheck) << "B1\r\n" + sheet << both << sheet;
-    QTest::newRow("late check, then an error") << kCheck << int(rmConnectCheck) << QByteArray("B0\rH1\r") << both << QByteArray("H1\r");
-    QTest::newRow("check never answered, the sheet") << kCheck << int(rmConnectCheck) << sheet << QList<int>{ rmBatch } << sheet;
-    QByteArray crEarly = sheet;
+    QTest::addColumn<QList<QByteArray>>("first"); // the commands whose wait ends, in order
+    QTest::addColumn<int>("rows");                // of the sheet
+    QTest::addColumn<QByteArray>("replies");      // what the reader sends once the sheet request is out
+    QTest::addColumn<QList<int>>("modes");        // modes of the text replies handed on
+    QTest::addColumn<QByteArray>("sheet");        // the sheet handed on
+    const QByteArray s = sheetOf(10);
+    const QList<QByteArray> check { kCheck };
+    QTest::newRow("late check, then the sheet, one chunk") << check << 10 << "B1\r" + s << QList<int>{ rmConnectCheck } << s;
+    QTest::newRow("late check, then an error") << check << 10 << QByteArray("B0\rH1\r") << QList<int>{ rmConnectCheck }
+                                               << QByteArray("H1\r");
+    QTest::newRow("check never answered, the sheet") << check << 10 << s << QList<int>{} << s;
+    QByteArray crEarly = s;
     crEarly[5] = '\r';
-    QTest::newRow("check never answered, a CR early in the sheet") << kCheck << int(rmConnectCheck) << crEarly << QList<int>{ rmBatch } << crEarly;
-    QTest::newRow("check never answered, an error") << kCheck << int(rmConnectCheck) << QByteArray("H1\r") << QList<int>{ rmBatch } << QByteArray("H1\r");
-    QTest::newRow("late echo, then the sheet") << kRows10 << int(rmTmCount) << " 11\r" + sheet << QList<int>{ rmTmCount, rmBatch } << sheet;
-    QTest::newRow("late cleaning, then the sheet") << Protocol::cmdPaperPathCleaning << int(rmPathCleaning) << "B1\r" + sheet << QList<int>{ rmPathCleaning, rmBatch } << sheet;
+    QTest::newRow("check never answered, a CR early in the sheet") << check << 10 << crEarly << QList<int>{} << crEarly;
+    QTest::newRow("check never answered, an error") << check << 10 << QByteArray("H1\r") << QList<int>{}
+                                                    << QByteArray("H1\r");
+    // 20 rows whose first four are blank, 100 bytes 00 in front.
+    const QByteArray blankTop = QByteArray(100, '\0') + sheetOf(16).right(401);
+    QTest::newRow("check and echo never answered, 00 bytes in front") << QList<QByteArray>{ kCheck, Protocol::TellTmCount(20) }
+                                                                     << 20 << blankTop << QList<int>{} << blankTop;
+    QTest::newRow("late echo, then the sheet") << QList<QByteArray>{ kRows10 } << 10 << " 11\r" + s
+                                               << QList<int>{ rmTmCount } << s;
+    QTest::newRow("late cleaning, then the sheet") << QList<QByteArray>{ Protocol::cmdPaperPathCleaning } << 10 << "B1\r" + s
+                                                   << QList<int>{ rmPathCleaning } << s;
 }
 
 // A reply that comes after its wait ended goes to its own command, in the
-// order the commands went out; the sheet after it is handed on whole.
+// order the commands went out; the sheet after it is handed on whole, and no
+// byte of a sheet is ever taken for a late reply.
 void TstReaderLink::lateRepliesPaired()
 {
-    QFETCH(QByteArray, first);
-    QFETCH(int, firstMode);
+    QFETCH(QList<QByteArray>, first);
+    QFETCH(int, rows);
     QFETCH(QByteArray, replies);
     QFETCH(QList<int>, modes);
-    QFETCH(QByteArray, last);
+    QFETCH(QByteArray, sheet);
     Bench b;
-    QVERIFY(b.open());
-    b.sim.SetSilent(true);
-    b.link.ReplyWaitMs = 200;
-    b.link.MaintenanceWaitMs = 200;
-    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.sim.SendRaw(" 11\r");
-    QTRY_COMPARE(b.replies.size(), 1);
-    b.replies.clear();
-    b.sim.ClearReceived();
-
-    const Awaits awaits = firstMode == rmConnectCheck ? Awaits::ConnectCheck
-        : firstMode == rmTmCount                      ? Awaits::TmCount
-                                                      : Awaits::Nothing;
-    b.link.Send(command(first, firstMode, awaits));
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
-    QTest::qWait(100);
+    QVERIFY(b.openWithRows());
+    for (const QByteArray &c : first) {
+        const int mode = c == kCheck ? rmConnectCheck : c.startsWith(Protocol::SetParameterPrefix(Protocol::prmTmCount)) ? rmTmCount
+                                                                                                                        : rmPathCleaning;
+        const Awaits awaits = mode == rmConnectCheck ? Awaits::ConnectCheck : mode == rmTmCount ? Awaits::TmCount : Awaits::Nothing;
+        b.link.Send(command(c, mode, awaits, mode == rmTmCount ? quint8(c.at(3)) : -1));
+    }
+    QCOMPARE(b.link.ExpectedSheetLength(), rows * 25 + 1);
+    b.link.Send(readSheet());
+    QTest::qWait(50);
     QCOMPARE(b.sim.SheetRequests(), 0);
+    b.clock.Advance(b.link.MaintenanceWaitMs);
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     QCOMPARE(b.link.ReplyMode(), int(rmBatch));
     b.sim.SendRaw(replies);
-    QTRY_COMPARE(b.replies.size(), modes.size());
-    QTest::qWait(100);
-    QList<int> got;
-    for (const QList<QVariant> &r : std::as_const(b.replies)) {
-        got << r.at(0).toInt();
-        QVERIFY(r.at(2).toBool());
-    }
-    QCOMPARE(got, modes);
-    QCOMPARE(b.replies.constLast().at(1).toByteArray(), last);
-    if (modes.size() == 2 && firstMode != rmTmCount)
-        QCOMPARE(b.replies.constFirst().at(1).toByteArray().left(2), replies.left(2));
+    QTRY_VERIFY(b.sheets.size() == 1 || b.link.ReceiveBuffer().size() == replies.size());
+    b.clock.Advance(ReplyFramer::ErrorGuardMs); // an error settles once the reader is silent
+    QTRY_COMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.replyModes(), modes);
+    for (qsizetype i = 0; i < modes.size(); ++i)
+        QCOMPARE(b.reply(i).left(2), replies.left(2));
+    QCOMPARE(b.sheet(0), sheet);
+    QCOMPARE(b.verdict(0), sheet.size() == 3 ? Verdict::Error : Verdict::Sheet);
     QVERIFY(!b.link.SheetAwaited());
     QVERIFY(b.link.ReceiveBuffer().isEmpty());
+}
+
+// The start of a late reply that came before the sheet request went out
+// stays for the rest of it.
+void TstReaderLink::lateReplyBegunBeforeTheRequest()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
+    b.link.Send(readSheet());
+    b.sim.SendRaw("B");
+    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B"));
+    b.clock.Advance(b.link.ReplyWaitMs);
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    b.sim.SendRaw("1\r" + sheetOf(10));
+    QTRY_COMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.replies.size(), 1);
+    QCOMPARE(b.reply(0), QByteArray("B1\r"));
+    QCOMPARE(b.sheet(0), sheetOf(10));
+}
+
+// A console command that awaits nothing leaves the replies owed before it
+// to their commands.
+void TstReaderLink::consoleCommandKeepsOwedReplies()
+{
+    Bench b;
+    QVERIFY(b.open());
+    QSignalSpy console(&b.link, &TReaderLink::ConsoleText);
+    b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
+    b.link.Send(command(Protocol::cmdSolenoidTest, rmConsole, Awaits::Nothing));
+    b.clock.Advance(b.link.ReplyWaitMs);
+    QTRY_COMPARE(b.sim.Received(), kCheck + Protocol::cmdSolenoidTest);
+    b.sim.SendRaw("B1\rSELENOID OK\r");
+    QTRY_COMPARE(b.replies.size(), 1);
+    QCOMPARE(b.replyModes(), QList<int>{ rmConnectCheck });
+    QCOMPARE(b.reply(0), QByteArray("B1\r"));
+    QTRY_COMPARE(console.size(), 1);
+    QCOMPARE(console.at(0).at(0).toByteArray(), QByteArray("SELENOID OK\r"));
 }
 
 // Calibration and cleaning hold a sheet request back longer than a check:
@@ -303,42 +345,60 @@ void TstReaderLink::lateRepliesPaired()
 void TstReaderLink::maintenanceHoldsSheetBack()
 {
     Bench b;
-    QVERIFY(b.open());
-    b.sim.SetSilent(true);
-    b.link.ReplyWaitMs = 100;
-    b.link.MaintenanceWaitMs = 5000;
+    QVERIFY(b.openWithRows());
     b.link.Send(Command::Request(Protocol::cmdDoubleSheetCalibration, rmCalibration));
-    b.link.Send(command(kRead, rmSingleSheet, Awaits::Sheet));
+    b.link.Send(readSheet(rmSingleSheet));
     QVERIFY(b.link.Busy());
-    QTest::qWait(400);
+    b.clock.Advance(b.link.ReplyWaitMs + b.link.QuietMs);
+    QTest::qWait(50);
     QCOMPARE(b.sim.Received(), Protocol::cmdDoubleSheetCalibration);
     b.sim.SendRaw("B1\r");
+    QTRY_COMPARE(b.replies.size(), 1);
+    b.quiet();
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
-    QCOMPARE(b.modes(), (QList<QPair<int, bool>>{ { rmCalibration, true } }));
-    b.sim.SendRaw(sheetOf(10, 'x').left(20));
-    QTest::qWait(50);
-    QCOMPARE(b.replies.size(), 1);
+    QCOMPARE(b.replyModes(), QList<int>{ rmCalibration });
+    b.sim.SendRaw("H1\r");
+    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("H1\r"));
+    b.clock.Advance(ReplyFramer::ErrorGuardMs);
+    QCOMPARE(b.sheets.size(), 1);
 
     // Its limit ended: the sheet goes out, and the late reply is still the cleaning's.
-    b.link.Close();
-    QVERIFY(b.link.Open());
     b.replies.clear();
-    b.link.MaintenanceWaitMs = 300;
-    b.sim.ClearReceived();
     b.link.Send(Command::Request(Protocol::cmdPaperPathCleaning, rmPathCleaning));
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
-    QTest::qWait(150);
+    b.link.Send(readSheet());
+    QTest::qWait(50);
     QCOMPARE(b.sim.SheetRequests(), 1);
+    b.clock.Advance(b.link.MaintenanceWaitMs);
     QTRY_COMPARE(b.sim.SheetRequests(), 2);
     b.sim.SendRaw("B1\rH1\r");
+    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B1\rH1\r"));
+    b.clock.Advance(ReplyFramer::ErrorGuardMs);
+    QTRY_COMPARE(b.sheets.size(), 2);
+    QCOMPARE(b.replyModes(), QList<int>{ rmPathCleaning });
+    QCOMPARE(b.sheet(1), QByteArray("H1\r"));
+}
+
+// An acknowledgement that is none stays in the buffer: a later "B1" of the
+// same mode is added to it, and the whole is no acknowledgement either.
+void TstReaderLink::refusedAcknowledgementStays()
+{
+    Bench b;
+    QVERIFY(b.open());
+    b.link.Send(Command::Request(Protocol::cmdDoubleSheetCalibration, rmCalibration));
+    b.sim.SendRaw("E1\r");
+    QTRY_COMPARE(b.replies.size(), 1);
+    QCOMPARE(b.link.ReceiveBuffer(), QByteArray("E1\r"));
+    b.sim.SendRaw("B1\r");
     QTRY_COMPARE(b.replies.size(), 2);
-    QCOMPARE(b.modes(), (QList<QPair<int, bool>>{ { rmPathCleaning, true }, { rmBatch, true } }));
-    QCOMPARE(b.replies.at(1).at(1).toByteArray(), QByteArray("H1\r"));
+    QCOMPARE(b.replies.at(1).at(0).toInt(), int(rmCalibration));
+    QCOMPARE(b.reply(1), QByteArray("E1\rB1\r"));
+    QCOMPARE(b.replies.at(1).at(2).toBool(), false);
 }
 
 void TstReaderLink::sheetCompletion_data()
 {
     QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QByteArray>("reply");
     const QByteArray sheet = sheetOf(10, 'x');
     QByteArray lead = sheet;
@@ -347,77 +407,255 @@ void TstReaderLink::sheetCompletion_data()
     QByteArray leadCr = lead;
     leadCr[2] = '\r';
     const QByteArray nul(1, '\0');
-    QTest::newRow("CR LF in one chunk") << QList<QByteArray>{ sheet + "\n" } << sheet;
-    QTest::newRow("LF of the reply before") << QList<QByteArray>{ "\n", sheet } << sheet;
-    QTest::newRow("NUL before") << QList<QByteArray>{ nul + sheet } << sheet;
-    QTest::newRow("NUL in a chunk of its own, CR LF") << QList<QByteArray>{ nul, sheet.left(100), sheet.mid(100) + "\n" } << sheet;
-    QTest::newRow("lead bytes H") << QList<QByteArray>{ lead } << lead;
-    QTest::newRow("lead bytes H, a data CR ends the first chunk") << QList<QByteArray>{ leadCr.left(3), leadCr.mid(3) } << leadCr;
-    QTest::newRow("part, then H9") << QList<QByteArray>{ sheet.left(100) + "H9\r" } << QByteArray("H9\r");
-    QTest::newRow("part, then H9 in a chunk of its own") << QList<QByteArray>{ sheet.left(100), "H9\r\n" } << QByteArray("H9\r");
-    QTest::newRow("nearly all, then H9") << QList<QByteArray>{ sheet.left(249) + "H9\r" } << QByteArray("H9\r");
-    QTest::newRow("error with CR LF") << QList<QByteArray>{ "H1\r\n" } << QByteArray("H1\r");
-    QTest::newRow("error after the LF before") << QList<QByteArray>{ "\n", "H5\r" } << QByteArray("H5\r");
+    QTest::newRow("in pieces") << QList<QByteArray>{ sheet.left(100), sheet.mid(100, 100), sheet.mid(200) } << Verdict::Sheet << sheet;
+    QTest::newRow("lead bytes H") << QList<QByteArray>{ lead } << Verdict::Sheet << lead;
+    QTest::newRow("lead bytes H, a data CR ends the first chunk") << QList<QByteArray>{ leadCr.left(3), leadCr.mid(3) }
+                                                                  << Verdict::Sheet << leadCr;
+    QTest::newRow("data bytes H1 CR end a chunk") << QList<QByteArray>{ sheet.left(97) + "H1\r", sheet.mid(100) }
+                                                  << Verdict::Sheet << sheet.left(97) + "H1\r" + sheet.mid(100);
+    QTest::newRow("NUL before: refused") << QList<QByteArray>{ nul + sheet } << Verdict::Broken << nul + sheet;
+    QTest::newRow("part, then H9") << QList<QByteArray>{ sheet.left(100) + "H9\r" } << Verdict::Error << QByteArray("H9\r");
+    QTest::newRow("part, then H9 in a chunk of its own") << QList<QByteArray>{ sheet.left(100), "H9\r" } << Verdict::Error
+                                                         << QByteArray("H9\r");
+    QTest::newRow("nearly all, then H9") << QList<QByteArray>{ sheet.left(249) + "H9\r" } << Verdict::Error << QByteArray("H9\r");
+    QTest::newRow("a row too many") << QList<QByteArray>{ sheet.chopped(1) + QByteArray(25, '\0') + '\r' } << Verdict::Broken
+                                    << sheet.chopped(1) + QByteArray(25, '\0') + '\r';
 }
 
-// A sheet reply is complete at the told length; bytes no reply starts with
-// before it and the LF after it are dropped and cost the next sheet nothing.
+// A sheet reply is complete at the told length; what cannot be read as
+// exactly one sheet is broken, every byte of it reported, and costs the next
+// sheet nothing.
 void TstReaderLink::sheetCompletion()
 {
     QFETCH(QList<QByteArray>, chunks);
+    QFETCH(Verdict, verdict);
     QFETCH(QByteArray, reply);
     Bench b;
-    QVERIFY(b.open());
-    b.sim.SetSilent(true);
-    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.sim.SendRaw(" 11\r");
-    QTRY_COMPARE(b.replies.size(), 1);
-    b.replies.clear();
-
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
     for (const QByteArray &c : chunks)
         b.link.Receive(c);
-    QCOMPARE(b.replies.size(), 1);
-    QCOMPARE(b.replies.at(0).at(1).toByteArray(), reply);
-    QVERIFY(b.replies.at(0).at(2).toBool());
+    if (verdict != Verdict::Sheet) {
+        QVERIFY(b.sheets.isEmpty());
+        b.clock.Advance(ReplyFramer::ErrorGuardMs);
+    }
+    QCOMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.verdict(0), verdict);
+    QCOMPARE(b.sheet(0).toHex(), reply.toHex());
     QVERIFY(b.link.ReceiveBuffer().isEmpty());
+    QCOMPARE(b.link.ReplyMode(), verdict == Verdict::Sheet ? int(rmBatch) : int(rmIdle));
 
-    // The next sheet, whatever came around the one before.
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
-    b.link.Receive(chunks.constLast().endsWith('\n') ? QByteArray("\n") : QByteArray());
+    // The next sheet, whatever came before.
+    b.link.Send(readSheet());
+    b.quiet();
+    QTRY_COMPARE(b.sim.SheetRequests(), 2);
     b.link.Receive(sheetOf(10, 'y'));
-    QCOMPARE(b.replies.size(), 2);
-    QCOMPARE(b.replies.at(1).at(1).toByteArray(), sheetOf(10, 'y'));
+    QCOMPARE(b.sheets.size(), 2);
+    QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
 }
 
-// An awaited sheet of which no byte comes for the wait is given up; bytes
-// that keep coming keep it awaited. Its late reply is set aside.
-void TstReaderLink::sheetNotAnswered()
+// The mode after a reader error is rmIdle, set by the link that took the
+// error; a reply nobody is owed then keeps growing the buffer.
+void TstReaderLink::errorPutsLinkAtRest()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet(rmSingleSheet));
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    b.link.Receive("H0\r");
+    QCOMPARE(b.link.ReplyMode(), int(rmSingleSheet));
+    b.clock.Advance(ReplyFramer::ErrorGuardMs);
+    QCOMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.link.ReplyMode(), int(rmIdle));
+    b.link.Receive("XY\r");
+    b.link.Receive("Z\r");
+    QCOMPARE(b.link.ReceiveBuffer(), QByteArray("XY\rZ\r"));
+    QCOMPARE(b.replies.size(), 2);
+    QCOMPARE(b.replies.at(1).at(2).toBool(), false);
+}
+
+void TstReaderLink::bytesAfterSheet_data()
+{
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("apart"); // in a chunk of their own, after the sheet's
+    QTest::addColumn<int>("unowed"); // complete replies nobody is owed
+    QTest::newRow("a second CR") << QByteArray("\r") << false << 1;
+    QTest::newRow("a second CR, apart") << QByteArray("\r") << true << 1;
+    QTest::newRow("a stray byte") << QByteArray("x") << false << 0;
+    QTest::newRow("a stray byte, apart") << QByteArray("x") << true << 0;
+    QTest::newRow("an error glued behind") << QByteArray("H1\r") << false << 1;
+    QTest::newRow("an error, apart") << QByteArray("H1\r") << true << 1;
+}
+
+// Bytes after a sheet never delay or change it, and never stand in front of
+// the next sheet: a sheet request goes out once the line is quiet, and drops
+// what came before it that nobody is owed.
+void TstReaderLink::bytesAfterSheet()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(bool, apart);
+    QFETCH(int, unowed);
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    const QByteArray s = sheetOf(10);
+    b.sim.SendRaw(apart ? s : s + after);
+    QTRY_COMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.sheet(0), s);
+    // The next request at once, as a batch asks: it waits for the quiet line.
+    b.link.Send(readSheet());
+    if (apart)
+        b.sim.SendRaw(after);
+    QTest::qWait(100);
+    QCOMPARE(b.sim.SheetRequests(), 1);
+    QCOMPARE(b.replies.size(), unowed);
+    b.quiet();
+    QTRY_COMPARE(b.sim.SheetRequests(), 2);
+    QVERIFY(b.link.ReceiveBuffer().isEmpty());
+    b.sim.SendRaw(sheetOf(10, 'y'));
+    QTRY_COMPARE(b.sheets.size(), 2);
+    QCOMPARE(b.verdict(1), Verdict::Sheet);
+    QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
+}
+
+// The LF of a reader that ends its replies with CR LF, learnt from a reply
+// whose LF came before the next command: dropped after every later reply,
+// also when it comes after the next request went out.
+void TstReaderLink::crLfLearnt()
 {
     Bench b;
     QVERIFY(b.open());
-    QSignalSpy silent(&b.link, &TReaderLink::SheetNotAnswered);
-    b.sim.SetSilent(true);
-    b.link.SheetWaitMs = 400;
     b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
     b.sim.SendRaw(" 11\r");
     QTRY_COMPARE(b.replies.size(), 1);
+    QVERIFY(!b.link.CrLfReader());
+    b.sim.SendRaw("\n");
+    QTRY_VERIFY(b.link.CrLfReader());
 
-    b.link.Send(command(kRead, rmBatch, Awaits::Sheet));
+    b.link.Send(readSheet());
+    b.quiet();
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    b.link.Receive(sheetOf(10));
+    QCOMPARE(b.sheets.size(), 1);
+    b.link.Send(readSheet());
+    b.quiet();
+    QTRY_COMPARE(b.sim.SheetRequests(), 2);
+    // The first sheet's LF, late: not the second sheet's first byte.
+    b.link.Receive("\n");
+    b.link.Receive(sheetOf(10, 'y') + "\n");
+    QCOMPARE(b.sheets.size(), 2);
+    QCOMPARE(b.verdict(1), Verdict::Sheet);
+    QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
+
+    // A reader not known for CR LF: a LF in front of a sheet may be its first byte.
+    Bench c;
+    QVERIFY(c.openWithRows());
+    c.link.Send(readSheet());
+    QTRY_COMPARE(c.sim.SheetRequests(), 1);
+    c.link.Receive("\n" + sheetOf(10));
+    c.clock.Advance(ReplyFramer::ErrorGuardMs);
+    QCOMPARE(c.sheets.size(), 1);
+    QCOMPARE(c.verdict(0), Verdict::Broken);
+}
+
+// An awaited sheet of which no byte comes for the wait is given up; bytes
+// that keep coming keep it awaited.
+void TstReaderLink::sheetNotAnswered()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    QSignalSpy silent(&b.link, &TReaderLink::SheetNotAnswered);
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
     const QByteArray sheet = sheetOf(10);
     for (int i = 0; i < 4; ++i) {
-        QTest::qWait(250);
+        b.clock.Advance(b.link.SheetWaitMs - 1);
         b.link.Receive(sheet.mid(i * 10, 10));
     }
     QVERIFY(silent.isEmpty());
     QVERIFY(b.link.SheetAwaited());
-    QTRY_COMPARE(silent.size(), 1);
+    b.clock.Advance(b.link.SheetWaitMs);
+    QCOMPARE(silent.size(), 1);
     QVERIFY(!b.link.SheetAwaited());
     QVERIFY(!b.link.Busy());
-    QVERIFY(b.link.ReceiveBuffer().isEmpty());
-    b.link.Receive(sheet);
-    QCOMPARE(b.modes().mid(1), (QList<QPair<int, bool>>{ { rmBatch, false } }));
-    QCOMPARE(silent.size(), 1);
+    QVERIFY(b.link.OutOfStep());
+}
+
+void TstReaderLink::lateSheetAfterItsWait_data()
+{
+    QTest::addColumn<QByteArray>("lateReply"); // what the reader sends for the sheet given up
+    QTest::addColumn<bool>("beforeNextRequest"); // it comes before the next request is made
+    QTest::addColumn<Verdict>("verdict");
+    const QByteArray s = sheetOf(10, 'a');
+    QTest::newRow("the late sheet, before the next request") << s << true << Verdict::Late;
+    QTest::newRow("the late sheet, after the check went out") << s << false << Verdict::Late;
+    QTest::newRow("a late error") << QByteArray("H4\r") << false << Verdict::Late;
+    QTest::newRow("nothing late") << QByteArray() << false << Verdict::NeedMore;
+}
+
+// After a sheet was given up the link gets back in step before the next
+// sheet request: a connection check goes out first, and a reply that comes
+// before its answer is the late sheet's, set aside, never the next sheet.
+void TstReaderLink::lateSheetAfterItsWait()
+{
+    QFETCH(QByteArray, lateReply);
+    QFETCH(bool, beforeNextRequest);
+    QFETCH(Verdict, verdict);
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    b.clock.Advance(b.link.SheetWaitMs);
+    QVERIFY(b.link.OutOfStep());
+    if (beforeNextRequest) {
+        b.sim.SendRaw(lateReply);
+        QTRY_COMPARE(b.late.size(), 1);
+    }
+
+    b.sim.ClearReceived();
+    b.link.Send(readSheet());
+    b.quiet();
+    QTRY_COMPARE(b.sim.Received(), kCheck);
+    // The reader answers in order: what it owed the sheet, then the check.
+    b.sim.SendRaw(beforeNextRequest ? QByteArray("B1\r") : lateReply + "B1\r");
+    if (verdict != Verdict::NeedMore) {
+        QTRY_COMPARE(b.late.size(), 1);
+        QCOMPARE(b.late.at(0).at(0).value<Verdict>(), verdict);
+        QCOMPARE(b.late.at(0).at(1).toByteArray(), lateReply);
+    }
+    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B1\r"));
+    QCOMPARE(b.sim.SheetRequests(), 1);
+    b.clock.Advance(ReplyFramer::ErrorGuardMs + b.link.QuietMs);
+    QTRY_COMPARE(b.sim.SheetRequests(), 2);
+    QCOMPARE(b.replies.size(), 1);
+    QCOMPARE(b.reply(0), QByteArray("B1\r"));
+    QVERIFY(!b.link.OutOfStep());
+    b.sim.SendRaw(sheetOf(10, 'b'));
+    QTRY_COMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.sheet(0), sheetOf(10, 'b'));
+}
+
+// A check that brings no answer: the sheet request behind it is dropped,
+// never sent into a line that is out of step.
+void TstReaderLink::resyncCheckUnanswered()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    QSignalSpy failed(&b.link, &TReaderLink::ResyncFailed);
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    b.clock.Advance(b.link.SheetWaitMs);
+    b.sim.ClearReceived();
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.Received(), kCheck);
+    b.clock.Advance(b.link.ReplyWaitMs);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!b.link.Busy());
+    QTest::qWait(50);
+    QCOMPARE(b.sim.Received(), kCheck);
+    QVERIFY(b.link.OutOfStep());
 }
 
 QTEST_MAIN(TstReaderLink)

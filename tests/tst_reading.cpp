@@ -32,6 +32,13 @@ const QString kNoFileName = QStringLiteral("Bilgilerin Yazılacagı Dosya Adı G
 const QString kNoDefinition = QStringLiteral("Optik Form Tanım Dosyasını Seçmediniz.\r\n"
                                              "Lütfen Optik Form Tanım Dosyasını Kontrol Edip Tekrar Deneyiniz.");
 const QString kTrayEmpty = QStringLiteral("Tepside Kağıt Yok");
+
+// The message of an error reply whose code has no text of its own.
+QString unknownError(const QString &shown)
+{
+    return QStringLiteral("Optik okuyucu bir hata bildirdi (cevap: \"%1\").\r\nSon form okunmadı; lütfen formu tekrar okutun.")
+        .arg(shown);
+}
 const QString kReadingBusy = QStringLiteral("Okunmakta olan bir form var; bu işlem şimdi yapılamaz.\r\n"
                                             "Lütfen okumayı durdurup formun okunmasını bekleyin veya bağlantıyı kapatın.");
 const QString kLinkLost = QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
@@ -227,7 +234,7 @@ void TstReading::errorCodes_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("message");
-    QTest::newRow("0") << QByteArray("H0\r") << QString();
+    QTest::newRow("0") << QByteArray("H0\r") << unknownError("H0");
     QTest::newRow("1") << QByteArray("H1\r") << kTrayEmpty;
     QTest::newRow("2") << QByteArray("H2\r") << QStringLiteral("İçeride Kağıt Var. Lütfen Optik Formları Kontorl Ediniz!.");
     QTest::newRow("3") << QByteArray("H3\r") << QStringLiteral("Dikkat Çıkışta Kağıt Var!.");
@@ -235,16 +242,16 @@ void TstReading::errorCodes_data()
                        << QStringLiteral("Optik Okuyucu Tepsideki Kagıdı Çekemedi Lütfen Giriş Tepsisini ve Kagıt miktarını "
                                          "Kontrol Ediniz!.");
     QTest::newRow("5") << QByteArray("H5\r") << QStringLiteral("Çift Kağıt Geçti; LÜTFEN OPTİK FORMLARI KONTROL EDİNİZ.");
-    QTest::newRow("6") << QByteArray("H6\r") << QString();
-    QTest::newRow("7") << QByteArray("H7\r") << QString();
-    QTest::newRow("8") << QByteArray("H8\r") << QString();
+    QTest::newRow("6") << QByteArray("H6\r") << unknownError("H6");
+    QTest::newRow("7") << QByteArray("H7\r") << unknownError("H7");
+    QTest::newRow("8") << QByteArray("H8\r") << unknownError("H8");
     QTest::newRow("9") << QByteArray("H9\r")
                        << QStringLiteral("Optik Form Üzerindeki Siyah İşaret Çizgileri Eksik Okundu; Son Geçen Optik Formu "
                                          "Kontrol Ediniz.");
-    // Codes that are no digit end the batch like 0.
-    QTest::newRow("letter") << QByteArray("HX\r") << QString();
-    QTest::newRow("no code") << QByteArray("H\r") << QString();
-    QTest::newRow("control character") << QByteArray("H\x01\r") << QString();
+    // Codes without a text of their own, digits or not, show the reply.
+    QTest::newRow("letter") << QByteArray("HX\r") << unknownError("HX");
+    QTest::newRow("no code") << QByteArray("H\r") << unknownError("H");
+    QTest::newRow("control character") << QByteArray("H\x01\r") << unknownError("H<01>");
 }
 
 void TstReading::errorCodes()
@@ -261,7 +268,7 @@ void TstReading::errorCodes()
     fx.sim.QueueSheet(sheet("999", "ABCD", "E"));
     w->OKUMAClick();
     QTRY_COMPARE(w->replyMode(), int(rmIdle));
-    QCOMPARE(fx.texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    QTRY_COMPARE(fx.texts(), QStringList{ message });
     QCOMPARE(lines(w), QStringList{ "123AB   ABCDE" });
     QCOMPARE(w->Sayac->value(), 1);
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
@@ -572,15 +579,21 @@ void TstReading::brokenReplies_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QByteArray>("then"); // sent once the reply is in
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("kept");
     const QByteArray s = sheet("123", "ABCD", "E");
     const QString tail = QStringLiteral("\r\nSon form okunmadı; lütfen formu tekrar okutun.");
     QTest::newRow("overlong") << s.chopped(1) + "XYZ\r" << QByteArray()
-                              << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 254 bayt geldi, 251 bayt bekleniyordu.") + tail;
+                              << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 254 bayt geldi, 251 bayt bekleniyordu.") + tail
+                              << QStringList();
+    // The first is one sheet at its length; the second nobody asked for.
     QTest::newRow("two sheets at once") << s + s << QByteArray()
-                                        << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 502 bayt geldi, 251 bayt bekleniyordu.") + tail;
+                                        << QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (251 bayt); bu form "
+                                                          "okunmadı ve okuma durduruldu.\r\nLütfen son geçen formu tekrar okutun.")
+                                        << QStringList{ "123AB   ABCDE" };
     // A short reply waits for its rows; what comes next makes it too long.
     QTest::newRow("truncated, then a sheet") << s.left(100) + '\r' << s
-                                             << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 352 bayt geldi, 251 bayt bekleniyordu.") + tail;
+                                             << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 352 bayt geldi, 251 bayt bekleniyordu.") + tail
+                                             << QStringList();
 }
 
 void TstReading::brokenReplies()
@@ -588,6 +601,7 @@ void TstReading::brokenReplies()
     QFETCH(QByteArray, reply);
     QFETCH(QByteArray, then);
     QFETCH(QString, message);
+    QFETCH(QStringList, kept);
     OmrFixture fx;
     prepare(fx);
     if (QTest::currentTestFailed())
@@ -606,10 +620,10 @@ void TstReading::brokenReplies()
     QTRY_COMPARE(fx.requests.size(), 1);
     QCOMPARE(fx.texts(), QStringList{ message });
     QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::Message);
-    QVERIFY(lines(w).isEmpty());
-    QCOMPARE(w->Sayac->value(), 0);
+    QCOMPARE(lines(w), kept);
+    QCOMPARE(w->Sayac->value(), kept.size());
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
-    QCOMPARE(w->replyMode(), int(rmIdle));
+    QCOMPARE(w->replyMode(), kept.isEmpty() ? int(rmIdle) : int(rmBatch));
     QVERIFY(w->receiveBuffer().isEmpty());
     fx.settle(150);
     QCOMPARE(fx.sim.SheetRequests(), 1);
@@ -617,7 +631,7 @@ void TstReading::brokenReplies()
     // The next reading starts clean.
     fx.requests.clear();
     w->ekBirFormOku1Click();
-    QTRY_COMPARE(lines(w), QStringList{ "999AB   ABCDE" });
+    QTRY_COMPARE(lines(w), kept + QStringList{ "999AB   ABCDE" });
     QVERIFY(fx.requests.isEmpty());
 }
 
@@ -680,7 +694,7 @@ void TstReading::singleSheetDuringBatch()
     // While a batch sheet is awaited: that sheet is the single sheet.
     startBatchHeldBack(fx);
     w->ekBirFormOku1Click();
-    QCOMPARE(w->replyMode(), int(rmSingleSheet));
+    QCOMPARE(w->session()->State(), TReadingState::SingleSheet);
     QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
     fx.sim.SetSilent(false);
     fx.sim.SendRaw(sheet("123", "ABCD", "E"));

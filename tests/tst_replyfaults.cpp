@@ -26,6 +26,15 @@ const QString kMarksMissing = QStringLiteral("Optik Form Üzerindeki Siyah İşa
                                              "Son Geçen Optik Formu Kontrol Ediniz.");
 const QString kNoAnswer = QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
                                          "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun.");
+const QString kLateSheet = QStringLiteral("Optik okuyucudan, beklemesi biten formun cevabı geç geldi; bu form listeye eklenmedi.\r\n"
+                                          "Lütfen bu formu tekrar okutun.");
+
+QString broken(int bytes)
+{
+    return QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, 251 bayt bekleniyordu.\r\n"
+                          "Son form okunmadı; lütfen formu tekrar okutun.")
+        .arg(bytes);
+}
 
 QByteArray sheet(const QString &no, const QString &cevap)
 {
@@ -108,6 +117,13 @@ private slots:
     void sheetNeverAnswered_data();
     void sheetNeverAnswered();
     void readerGoneAfterTrayEmpty();
+    void onlyWholeSheetsKept_data();
+    void onlyWholeSheetsKept();
+    void otherRowCountEchoed();
+    void sheetBehindUnansweredReply_data();
+    void sheetBehindUnansweredReply();
+    void sheetAfterItsWait_data();
+    void sheetAfterItsWait();
 };
 
 void TstReplyFaults::lateReplyBeforeBatch_data()
@@ -163,8 +179,6 @@ void TstReplyFaults::bytesAroundSheets_data()
     QTest::addColumn<QString>("message"); // shown as it ends
     QTest::newRow("CR LF, in the sheet's chunk") << "CR LF" << "H1" << kTrayEmpty;
     QTest::newRow("CR LF, the LF in a chunk of its own") << "CR, LF" << "H1" << kTrayEmpty;
-    QTest::newRow("NUL before each sheet") << "NUL" << "H1" << kTrayEmpty;
-    QTest::newRow("NUL before, CR LF after") << "NUL, CR LF" << "H1" << kTrayEmpty;
     QTest::newRow("lead bytes H") << "H" << "H1" << kTrayEmpty;
     QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << kMarksMissing;
     QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << kMarksMissing;
@@ -188,8 +202,6 @@ void TstReplyFaults::bytesAroundSheets()
         fx.sim.SetLineEnd(ReaderSimulator::LineEnd::CrLf);
     if (fault == u"CR, LF")
         fx.sim.SetLineEnd(ReaderSimulator::LineEnd::CrThenLf);
-    if (fault.contains(u"NUL"))
-        fx.sim.SetSheetPrefix(QByteArray(1, '\0'));
     if (fault == u"H")
         fx.sim.SetRowLeadByte('H');
     prepare(fx);
@@ -301,6 +313,197 @@ void TstReplyFaults::readerGoneAfterTrayEmpty()
     QVERIFY(lost);
     QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
     QCOMPARE(lines(w), QStringList{ "111ABCD" });
+}
+
+void TstReplyFaults::onlyWholeSheetsKept_data()
+{
+    using Fault = ReaderSimulator::SheetFault;
+    QTest::addColumn<QString>("second");    // how the second of three sheets comes
+    QTest::addColumn<QStringList>("kept");  // the lines the batch keeps
+    QTest::addColumn<QString>("message");   // shown as it ends
+    QTest::newRow("a blank row too many") << "rows+1" << kThreeLines.mid(0, 1) << broken(276);
+    QTest::newRow("a row too few") << "rows-1" << kThreeLines.mid(0, 1) << broken(226);
+    QTest::newRow("two NUL bytes before its CR") << "NUL NUL CR" << kThreeLines.mid(0, 1) << broken(253);
+    QTest::newRow("a NUL before it") << "NUL first" << kThreeLines.mid(0, 1) << broken(252);
+    QTest::newRow("CR CR at its end") << "CR CR" << kThreeLines << kTrayEmpty;
+    QTest::newRow("a stray byte after it, apart") << "stray apart" << kThreeLines << kTrayEmpty;
+    QTest::newRow("data bytes H9 CR end a piece") << "H9 piece" << kThreeLines << kTrayEmpty;
+    QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines << kTrayEmpty;
+}
+
+// A line is kept only from bytes that are exactly one sheet: a reply of
+// another length ends the batch as broken with the lines before it; bytes
+// after a sheet change neither it nor the next one.
+void TstReplyFaults::onlyWholeSheetsKept()
+{
+    using Fault = ReaderSimulator::SheetFault;
+    QFETCH(QString, second);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, message);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(0);
+    const QByteArray two = sheet("222", "BCDA");
+    fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
+    Fault f;
+    if (second == u"rows+1" || second == u"rows-1") {
+        f.extraRows = second == u"rows+1" ? 1 : -1;
+        fx.sim.QueueSheetAsTold(two, f);
+    } else if (second == u"NUL NUL CR") {
+        fx.sim.QueueRaw(two.chopped(1) + QByteArray(2, '\0') + '\r');
+    } else if (second == u"NUL first") {
+        fx.sim.QueueRaw('\0' + two);
+    } else if (second == u"CR CR") {
+        f.after = "\r";
+        fx.sim.QueueSheetAsTold(two, f);
+    } else if (second == u"stray apart") {
+        f.after = "x";
+        f.afterApart = true;
+        fx.sim.QueueSheetAsTold(two, f);
+    } else if (second == u"H9 piece") {
+        // Columns 41 to 46 of row 5 lie in no field: data bytes 48 39 0D end the first piece.
+        QByteArray b = two;
+        b.replace(4 * 25 + 21, 3, "H9\r");
+        fx.sim.QueueRaw(b);
+        fx.sim.SetChunking(4 * 25 + 24, 100);
+    } else {
+        fx.sim.QueueSheetAsTold(two);
+    }
+    if (second == u"H1 glued") {
+        f.after = "H1\r";
+        fx.sim.QueueSheetAsTold(sheet("333", "CDAB"), f);
+    } else {
+        fx.sim.QueueSheetAsTold(sheet("333", "CDAB"));
+    }
+
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    fx.settle(300);
+    QCOMPARE(fx.texts(), QStringList{ message });
+    QCOMPARE(lines(w), kept);
+    QCOMPARE(w->Sayac->value(), kept.size());
+    QCOMPARE(fx.sim.SheetRequests(), kept.size() == 3 && second != u"H1 glued" ? 4 : kept.size() == 3 ? 3 : 2);
+
+    // The sheet fed again is read.
+    fx.requests.clear();
+    fx.sim.SetChunking(0, 0);
+    fx.sim.ClearQueue();
+    fx.sim.QueueSheetAsTold(sheet("444", "DCBA"));
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), kept + QStringList{ "444DCBA" });
+}
+
+// A reader that echoes another row count than it is told, and sends sheets
+// of that length: the lamp says so and no sheet of it is kept.
+void TstReplyFaults::otherRowCountEchoed()
+{
+    OmrFixture fx;
+    fx.writeFile("Fmt/g.fmt", kDefinition);
+    fx.sim.SetOwnRowCount(12);
+    QVERIFY(fx.start());
+    fx.choose("g.fmt");
+    QTRY_COMPARE(fx.sim.Commands().size(), 2);
+    fx.settle(200);
+    QCOMPARE(fx.lamp(), QColor(Qt::red));
+    TOmrOkuFrm *w = fx.form.get();
+    w->DosyaAd->setText("veri");
+    queueThree(fx.sim);
+    w->BtnFormlarOku2Click();
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ broken(301) });
+    QVERIFY(lines(w).isEmpty());
+    QCOMPARE(fx.sim.SheetRequests(), 1);
+}
+
+void TstReplyFaults::sheetBehindUnansweredReply_data()
+{
+    QTest::addColumn<QString>("unanswered");
+    QTest::newRow("the timing-mark echo") << "echo";
+    QTest::newRow("the connection check") << "check";
+}
+
+// A command whose reply never comes, then a sheet of 20 rows whose first
+// four are blank (100 bytes 00 in front): the sheet is read whole, none of
+// its bytes taken for the late reply.
+void TstReplyFaults::sheetBehindUnansweredReply()
+{
+    QFETCH(QString, unanswered);
+    const QByteArray definition = "20=20=3=D=BOSUST\r\n05=14=01=03=H=D=0123456789=X=[NO]\r\n";
+    OmrFixture fx;
+    fx.writeFile("Fmt/b.fmt", definition);
+    fx.sim.SetRowLeadByte(0);
+    QVERIFY(fx.start());
+    TOmrOkuFrm *w = fx.form.get();
+    w->DosyaAd->setText("veri");
+    const QByteArray s = BuildSheet(FormDefinition::Parse(Ansi::decode(definition)), { { 0, "123" } });
+    fx.sim.QueueSheetAsTold(s);
+    if (unanswered == u"echo") {
+        fx.sim.SetIgnored(Protocol::SetParameterPrefix(Protocol::prmTmCount));
+        fx.choose("b.fmt");
+    } else {
+        fx.choose("b.fmt");
+        QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+        fx.settle(100);
+        fx.sim.SetIgnored(Protocol::cmdConnectCheck);
+        act(fx, "Bağlantı");
+    }
+    w->BtnFormlarOku2Click();
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), QStringList{ "123" });
+}
+
+void TstReplyFaults::sheetAfterItsWait_data()
+{
+    QTest::addColumn<bool>("feedAtOnce"); // F2 before the late sheet came, or after its message
+    QTest::newRow("fed again after the late sheet came") << false;
+    QTest::newRow("fed again before it came") << true;
+}
+
+// A sheet that comes after its wait: the reading ends, the late sheet is
+// set aside with a message, and the sheet fed again is read once; the next
+// sheet is read as itself, never one request behind.
+void TstReplyFaults::sheetAfterItsWait()
+{
+    QFETCH(bool, feedAtOnce);
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->Sayac->setValue(0);
+    w->link()->SheetWaitMs = 1000;
+    ReaderSimulator::SheetFault late;
+    late.delayMs = 2000;
+    fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
+    fx.sim.QueueSheetAsTold(sheet("222", "BCDA"), late);
+    // As told: the operator feeds the second sheet again, then the third.
+    fx.sim.QueueSheetAsTold(sheet("222", "BCDA"));
+    fx.sim.QueueSheetAsTold(sheet("333", "CDAB"));
+
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kNoAnswer });
+    if (feedAtOnce)
+        act(fx, "F2");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.texts().size(), 2, 5000);
+    QCOMPARE(fx.texts().at(1), kLateSheet);
+    if (!feedAtOnce)
+        act(fx, "F2");
+    QVERIFY(QTest::qWaitFor([&] { return fx.texts().size() == 3 && w->OKUMA->text() == u"Form Oku"; }, 10000));
+    QCOMPARE(fx.texts().at(2), kTrayEmpty);
+    QCOMPARE(lines(w), kThreeLines);
+    QCOMPARE(w->Sayac->value(), 3);
+    // Back in step with a check before the sheet fed again.
+    const QList<QByteArray> commands = fx.sim.Commands();
+    const qsizetype check = commands.lastIndexOf(Protocol::cmdConnectCheck);
+    QVERIFY(check > 0);
+    QCOMPARE(commands.mid(check).count(Protocol::cmdReadSheet.left(Protocol::CommandLength)), 3);
 }
 
 QTEST_MAIN(TstReplyFaults)

@@ -81,20 +81,28 @@ void TstSheetReading::checkMessage()
 void TstSheetReading::errorMessage_data()
 {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<bool>("message");
-    for (char c = '0'; c <= '9'; ++c)
-        QTest::newRow(QByteArray(1, c).constData()) << QByteArray("H") + c + '\r' << QByteArray("123459").contains(c);
-    QTest::newRow("letter") << QByteArray("HA\r") << false;
-    QTest::newRow("no code") << QByteArray("H\r") << false;
-    QTest::newRow("H alone") << QByteArray("H") << false;
-    QTest::newRow("two digits: the first counts") << QByteArray("H12\r") << true;
+    QTest::addColumn<QString>("message");
+    const auto unknown = [](const QString &shown) {
+        return QStringLiteral("Optik okuyucu bir hata bildirdi (cevap: \"%1\").\r\nSon form okunmadı; lütfen formu tekrar okutun.")
+            .arg(shown);
+    };
+    QTest::newRow("1") << QByteArray("H1\r") << QStringLiteral("Tepside Kağıt Yok");
+    QTest::newRow("5") << QByteArray("H5\r") << QStringLiteral("Çift Kağıt Geçti; LÜTFEN OPTİK FORMLARI KONTROL EDİNİZ.");
+    for (const char c : QByteArray("0678"))
+        QTest::newRow(QByteArray(1, c).constData()) << QByteArray("H") + c + '\r' << unknown(QStringLiteral("H") + QLatin1Char(c));
+    QTest::newRow("letter") << QByteArray("HA\r") << unknown("HA");
+    QTest::newRow("no code") << QByteArray("H\r") << unknown("H");
+    QTest::newRow("H alone") << QByteArray("H") << unknown("H");
+    QTest::newRow("control character") << QByteArray("H\x1b\r") << unknown("H<1B>");
+    QTest::newRow("a byte above 7F") << QByteArray("H\xe7\r") << unknown("H<E7>");
+    QTest::newRow("two digits: the first counts") << QByteArray("H12\r") << QStringLiteral("Tepside Kağıt Yok");
 }
 
 void TstSheetReading::errorMessage()
 {
     QFETCH(QByteArray, reply);
-    QFETCH(bool, message);
-    QCOMPARE(!SheetReading::ErrorMessage(reply).isEmpty(), message);
+    QFETCH(QString, message);
+    QCOMPARE(SheetReading::ErrorMessage(reply), message);
 }
 
 QTEST_MAIN(TstSheetReading)

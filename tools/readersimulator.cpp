@@ -206,10 +206,20 @@ void ReaderSimulator::QueueRaw(const QByteArray &reply)
     m_queue.push_back({ reply, false });
 }
 
-void ReaderSimulator::QueueSheetAsTold(const QByteArray &sheet)
+void ReaderSimulator::QueueSheetAsTold(const QByteArray &sheet) { QueueSheetAsTold(sheet, SheetFault()); }
+
+void ReaderSimulator::QueueSheetAsTold(const QByteArray &sheet, const SheetFault &fault)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back({ sheet, true });
+    Queued q { sheet, true };
+    q.fault = fault;
+    m_queue.push_back(q);
+}
+
+void ReaderSimulator::SetOwnRowCount(int rows)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ownRowCount = std::max(0, rows);
 }
 
 void ReaderSimulator::QueueSheetThenError(const QByteArray &sheet, int bytes, char code)
@@ -354,6 +364,14 @@ void ReaderSimulator::SetRowLeadByte(int byte)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rowLeadByte = byte < 0 ? -1 : byte & 0xFF;
+}
+
+void ReaderSimulator::SetIgnored(const QByteArray &commandStart, bool ignored)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ignored.removeAll(commandStart);
+    if (ignored)
+        m_ignored << commandStart;
 }
 
 int ReaderSimulator::DelayFor(const QByteArray &cmd) const
@@ -568,6 +586,8 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
     using namespace Protocol;
     const int delay = DelayFor(cmd);
     const auto is = [&cmd](const QByteArray &command) { return cmd == command.left(CommandLength); };
+    // An ignored command takes effect, but its reply is never sent.
+    m_replyDropped = std::any_of(m_ignored.cbegin(), m_ignored.cend(), [&cmd](const QByteArray &start) { return cmd.startsWith(start); });
     if (is(cmdConnectCheck) || is(cmdDoubleSheetCalibration) || is(cmdPaperPathCleaning)) {
         Reply("B1\r", delay);
         return;
@@ -585,7 +605,8 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
             reply = q.reply;
             if (q.asTold) {
                 constexpr int rowBytes = SheetBuilder::BytesPerRow;
-                const int rows = m_rowCount > 0 ? m_rowCount : DefaultRowCount;
+                const int told = m_ownRowCount > 0 ? m_ownRowCount : m_rowCount > 0 ? m_rowCount : DefaultRowCount;
+                const int rows = std::max(0, told + std::min(0, q.fault.extraRows));
                 QByteArray body = reply.endsWith('\r') ? reply.chopped(1) : reply;
                 body = body.left(qsizetype(rows) * rowBytes);
                 const qsizetype built = body.size();
@@ -593,10 +614,19 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
                 for (qsizetype at = 0; at < body.size(); at += rowBytes)
                     if (m_rowLeadByte >= 0 || at >= built)
                         body[at] = m_rowLeadByte >= 0 ? char(m_rowLeadByte) : SheetBuilder::LeadByte;
+                // Rows too many: unmarked, lead byte 00.
+                body.append(QByteArray(qsizetype(std::max(0, q.fault.extraRows)) * rowBytes, '\0'));
                 reply = body + '\r';
                 if (q.cutAfter >= 0)
                     reply = reply.left(q.cutAfter) + 'H' + q.errorCode + '\r';
             }
+            const int sheetDelay = q.fault.delayMs >= 0 ? q.fault.delayMs : delay;
+            if (!q.fault.after.isEmpty() && !q.fault.afterApart)
+                reply += q.fault.after;
+            Reply(m_sheetPrefix + reply, sheetDelay);
+            if (!q.fault.after.isEmpty() && q.fault.afterApart)
+                ReplyPiece(q.fault.after);
+            return;
         }
         Reply(m_sheetPrefix + reply, delay);
         return;
@@ -627,7 +657,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
         switch (quint8(cmd[2])) {
         case prmTmCount:
             m_rowCount = x;
-            Reply(" " + QByteArray::number(x + 1) + '\r', delay);
+            Reply(" " + QByteArray::number((m_ownRowCount > 0 ? m_ownRowCount : x) + 1) + '\r', delay);
             return;
         case prmTray: Reply("TEPSI=" + v + '\r', delay); return;
         case prmExit: Reply("CIKIS=" + v + '\r', delay); return;
@@ -641,7 +671,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
 
 void ReaderSimulator::Reply(const QByteArray &reply, int delayMs)
 {
-    if (m_silent || m_vanished)
+    if (m_silent || m_vanished || m_replyDropped)
         return;
     QByteArray data = reply;
     const bool lfPiece = m_lineEnd == LineEnd::CrThenLf && data.endsWith('\r');
@@ -670,14 +700,8 @@ void ReaderSimulator::Reply(const QByteArray &reply, int delayMs)
         }
         m_out.push_back(p);
     }
-    if (lfPiece && !vanish) {
-        // Reaches the reading side once the reply before it was taken off the line.
-        Piece p;
-        p.data = "\n";
-        p.gapMs = MinPieceGapMs;
-        p.waitDrain = true;
-        m_out.push_back(p);
-    }
+    if (lfPiece && !vanish)
+        ReplyPiece("\n");
     if (vanish) {
         Piece p;
         p.notBefore = data.isEmpty() ? now + delayMs : 0;
@@ -686,6 +710,18 @@ void ReaderSimulator::Reply(const QByteArray &reply, int delayMs)
         p.vanish = true;
         m_out.push_back(p);
     }
+}
+
+void ReaderSimulator::ReplyPiece(const QByteArray &bytes)
+{
+    if (m_silent || m_vanished || m_replyDropped)
+        return;
+    // Reaches the reading side once the reply before it was taken off the line.
+    Piece p;
+    p.data = bytes;
+    p.gapMs = MinPieceGapMs;
+    p.waitDrain = true;
+    m_out.push_back(p);
 }
 
 QByteArray ReaderSimulator::SensorText() const

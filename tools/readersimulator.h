@@ -14,6 +14,7 @@
 // Replies, each ending with CR:
 //   cmdConnectCheck               "B1"
 //   prmTmCount t                  a blank and t + 1 in decimal; t is kept
+//                                 (with SetOwnRowCount, its own count instead)
 //   cmdReadSheet                  next queued reply, "H1" when none
 //   cmdReadEyeValues              one line of 49 "n," values per row
 //   cmdDoubleSheetCalibration     "B1"
@@ -81,10 +82,18 @@ public:
     void QueueSheet(const QByteArray &reply);
     void QueueError(char code); // "H" code CR
     void QueueRaw(const QByteArray &reply);
+    // How a sheet queued as told goes wrong.
+    struct SheetFault {
+        int delayMs = -1;      // its reply waits this long after the request (-1: the usual delay)
+        int extraRows = 0;     // unmarked rows (lead byte 00) added to its end; negative: rows left off
+        QByteArray after;      // bytes sent right behind its CR
+        bool afterApart = false; // those bytes as a piece of their own, once the sheet was read
+    };
     // A sheet (rows of 25 bytes and CR) as a reader sends it: cut, or filled
     // with unmarked rows, to the row count it was last told, or to
     // DefaultRowCount before it was told any.
     void QueueSheetAsTold(const QByteArray &sheet);
+    void QueueSheetAsTold(const QByteArray &sheet, const SheetFault &fault);
     // A sheet as told that breaks off: its first bytes, then "H" code CR.
     void QueueSheetThenError(const QByteArray &sheet, int bytes, char code);
     // The next read-sheet request is answered with nothing at all.
@@ -121,6 +130,9 @@ public:
     // Protocol::SetParameterPrefix, or a whole command) wait ms after their
     // command; a negative ms removes it.
     void SetCommandDelay(const QByteArray &commandStart, int ms);
+    // Commands that begin with these bytes take effect but are never
+    // answered; ignored false answers them again.
+    void SetIgnored(const QByteArray &commandStart, bool ignored = true);
     // What follows the CR that ends each reply.
     enum class LineEnd { Cr, CrLf, CrThenLf }; // CrThenLf: the LF as a piece of its own
     void SetLineEnd(LineEnd end);
@@ -129,6 +141,9 @@ public:
     // The lead byte of every row of the sheets queued as told (default
     // SheetBuilder's, as the sheet was built); -1 leaves them as built.
     void SetRowLeadByte(int byte);
+    // A reader set to rows of its own: it echoes that count to every
+    // timing-mark count it is told and sends sheets of that length; 0: off.
+    void SetOwnRowCount(int rows);
 
     // Line settings of the terminal as the program left them (zeros once the
     // terminal is closed). Pseudo-terminals of newer Linux kernels keep no
@@ -150,6 +165,8 @@ private:
     void HandleInput(const char *data, int n, QList<QByteArray> &commands);
     void HandleCommand(const QByteArray &cmd);
     void Reply(const QByteArray &reply, int delayMs);
+    // Bytes of their own behind the reply before them.
+    void ReplyPiece(const QByteArray &bytes);
     int DelayFor(const QByteArray &cmd) const;
     QByteArray SensorText() const;
     QByteArray EyeText() const;
@@ -180,6 +197,7 @@ private:
         int cutAfter = -1; // as told, broken off after this many bytes
         char errorCode = 0;
         bool noReply = false;
+        SheetFault fault;
     };
     std::deque<Queued> m_queue;
     int m_sheetRequests = 0;
@@ -195,7 +213,10 @@ private:
     int m_vanishAfter = -1;
     int m_replyDelay = 5;
     QList<QPair<QByteArray, int>> m_commandDelays;
+    QList<QByteArray> m_ignored;
+    bool m_replyDropped = false; // the command being handled is ignored
     LineEnd m_lineEnd = LineEnd::Cr;
     QByteArray m_sheetPrefix;
     int m_rowLeadByte = -1;
+    int m_ownRowCount = 0;
 };

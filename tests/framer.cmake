@@ -1,0 +1,1 @@
+omr_add_core_test(tst_replyframer tst_replyframer.cpp)
