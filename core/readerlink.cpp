@@ -144,7 +144,12 @@ bool TReaderLink::Live(const Owed &owed) const
 
 bool TReaderLink::Blocked() const
 {
-    if (std::any_of(m_owed.begin(), m_owed.end(), [this](const Owed &o) { return Live(o); }))
+    // Console text goes to the console whatever command it answers: a
+    // console command need not wait for the text of the one before.
+    const Awaits next = m_heldBack.empty() ? Awaits::Nothing : OwedKind(m_heldBack.front());
+    const bool consoleNext = next == Awaits::Console || next == Awaits::Nothing;
+    if (std::any_of(m_owed.begin(), m_owed.end(),
+                    [&](const Owed &o) { return Live(o) && !(consoleNext && o.kind == Awaits::Console); }))
         return true;
     return QuietPending();
 }
@@ -196,6 +201,7 @@ void TReaderLink::Wake()
         if (o.kind == Awaits::Sheet && !o.givenUp && Now() >= std::max(o.sent, m_lastByte) + SheetWaitMs) {
             o.givenUp = true;
             m_resync = true;
+            m_lateLength = ExpectedSheetLength();
             sheetGivenUp = true;
         }
         if (o.resync && !o.reported && !Live(o)) {
@@ -271,7 +277,10 @@ void TReaderLink::EmptyBuffer()
     m_settleAt = -1;
 }
 
-bool TReaderLink::Busy() const { return Blocked() || !m_heldBack.empty(); }
+bool TReaderLink::Busy() const
+{
+    return !m_heldBack.empty() || std::any_of(m_owed.begin(), m_owed.end(), [this](const Owed &o) { return Live(o); });
+}
 
 bool TReaderLink::Expects(Awaits kind) const
 {
@@ -422,7 +431,7 @@ bool TReaderLink::TakeResync()
 {
     const bool givenUpAtHead = m_owed.front().kind == Awaits::Sheet;
     const bool checkSent = !givenUpAtHead || (m_owed.size() > 1 && m_owed[1].resync);
-    const Frame f = ReplyFramer::FrameResync(m_buffer, ExpectedSheetLength(), checkSent, m_line, Silent());
+    const Frame f = ReplyFramer::FrameResync(m_buffer, m_lateLength, checkSent, m_line, Silent());
     if (f.verdict == Verdict::NeedMore) {
         if (f.settleMs >= 0)
             m_settleAt = m_lastByte + f.settleMs;

@@ -205,6 +205,7 @@ private:
     bool m_lineEndPending = false; // a reply ended with the buffer; the next byte may be its LF
     bool m_sentSinceReply = false; // a command went out after that reply
     bool m_resync = false;
+    qsizetype m_lateLength = 0; // the length of the sheet given up, told before it
     bool m_sending = false;
     bool m_handlingSheet = false;
     int m_readerTmCount = -1;

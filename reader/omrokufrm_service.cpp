@@ -43,7 +43,7 @@ void TOmrOkuFrm::PageControl1Change()
 // for is answered, so that the console holds this reply alone.
 void TOmrOkuFrm::ReadOut()
 {
-    auto c = TReaderLink::Command::Request(Protocol::cmdReadSensorValues, rmConsole);
+    auto c = TReaderLink::Command::Request(Protocol::cmdReadSensorValues, rmConsole, TReaderLink::Awaits::Console);
     c.sent = [this] {
         ClearConsole();
         ProcessMessages();
@@ -82,6 +82,7 @@ void TOmrOkuFrm::ServiceCommand(const QByteArray &bytes, bool clearConsole)
         ClearConsole();
     TReaderLink::Command c;
     c.bytes = bytes;
+    c.awaits = TReaderLink::Awaits::Console;
     if (ServicePortReady(c.mode))
         Link->Send(c);
 }
@@ -101,6 +102,7 @@ void TOmrOkuFrm::SpeedButton11Click()
     ProcessMessages();
     TReaderLink::Command c;
     c.bytes = Protocol::cmdDoubleSheetCalibration;
+    c.awaits = TReaderLink::Awaits::Console;
     Link->Send(c);
 }
 
@@ -121,6 +123,8 @@ void TOmrOkuFrm::ParameterButton(quint8 parameter, QLineEdit *edit, bool pumpBef
     if (mode >= 0) {
         c.mode = mode;
         c.emptiesBuffer = true;
+    } else {
+        c.awaits = TReaderLink::Awaits::Console;
     }
     if (parameter == Protocol::prmTmCount)
         c.tmCount = value & 0xFF;

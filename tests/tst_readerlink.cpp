@@ -52,12 +52,12 @@ struct Bench {
         return link.Open();
     }
     // Opened, and the reader told 10 rows (its echo in).
-    bool openWithRows()
+    bool openWithRows(const QByteArray &echo = " 11\r")
     {
         if (!open())
             return false;
         link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-        sim.SendRaw(" 11\r");
+        sim.SendRaw(echo);
         if (!QTest::qWaitFor([&] { return replies.size() == 1; }))
             return false;
         replies.clear();
@@ -103,10 +103,12 @@ private slots:
     void bytesAfterSheet_data();
     void bytesAfterSheet();
     void crLfLearnt();
+    void quietWaitHasALimit();
     void sheetNotAnswered();
     void lateSheetAfterItsWait_data();
     void lateSheetAfterItsWait();
     void resyncCheckUnanswered();
+    void outOfStepAcrossReconnect();
 };
 
 // Every command of the protocol header against its bytes on the wire, written
@@ -313,6 +315,8 @@ void TstReaderLink::lateReplyBegunBeforeTheRequest()
     b.sim.SendRaw("B");
     QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B"));
     b.clock.Advance(b.link.ReplyWaitMs);
+    // As a reading does before its request: the owed reply's start stays.
+    b.link.EmptyBuffer();
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.sim.SendRaw("1\r" + sheetOf(10));
     QTRY_COMPARE(b.sheets.size(), 1);
@@ -560,6 +564,25 @@ void TstReaderLink::crLfLearnt()
     QCOMPARE(c.verdict(0), Verdict::Broken);
 }
 
+// A reader that never stops sending holds a sheet request back no longer
+// than a reply's wait.
+void TstReaderLink::quietWaitHasALimit()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Receive("x");
+    b.link.Send(readSheet());
+    for (int t = 0; t + 20 < b.link.ReplyWaitMs; t += 20) {
+        b.clock.Advance(20);
+        b.link.Receive("x");
+    }
+    QTest::qWait(50);
+    QCOMPARE(b.sim.SheetRequests(), 0);
+    b.clock.Advance(20);
+    b.link.Receive("x");
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+}
+
 // An awaited sheet of which no byte comes for the wait is given up; bytes
 // that keep coming keep it awaited.
 void TstReaderLink::sheetNotAnswered()
@@ -588,11 +611,14 @@ void TstReaderLink::lateSheetAfterItsWait_data()
     QTest::addColumn<QByteArray>("lateReply"); // what the reader sends for the sheet given up
     QTest::addColumn<bool>("beforeNextRequest"); // it comes before the next request is made
     QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<bool>("crLf"); // the reader ends its replies with CR LF
     const QByteArray s = sheetOf(10, 'a');
-    QTest::newRow("the late sheet, before the next request") << s << true << Verdict::Late;
-    QTest::newRow("the late sheet, after the check went out") << s << false << Verdict::Late;
-    QTest::newRow("a late error") << QByteArray("H4\r") << false << Verdict::Late;
-    QTest::newRow("nothing late") << QByteArray() << false << Verdict::NeedMore;
+    QTest::newRow("the late sheet, before the next request") << s << true << Verdict::Late << false;
+    QTest::newRow("the late sheet, after the check went out") << s << false << Verdict::Late << false;
+    QTest::newRow("the same, CR LF") << s << false << Verdict::Late << true;
+    QTest::newRow("a late error") << QByteArray("H4\r") << false << Verdict::Late << false;
+    QTest::newRow("a late error, CR LF") << QByteArray("H4\r") << false << Verdict::Late << true;
+    QTest::newRow("nothing late") << QByteArray() << false << Verdict::NeedMore << false;
 }
 
 // After a sheet was given up the link gets back in step before the next
@@ -603,8 +629,11 @@ void TstReaderLink::lateSheetAfterItsWait()
     QFETCH(QByteArray, lateReply);
     QFETCH(bool, beforeNextRequest);
     QFETCH(Verdict, verdict);
+    QFETCH(bool, crLf);
+    const QByteArray end = crLf ? "\n" : "";
     Bench b;
-    QVERIFY(b.openWithRows());
+    QVERIFY(b.openWithRows(" 11\r" + end));
+    QCOMPARE(b.link.CrLfReader(), crLf);
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.clock.Advance(b.link.SheetWaitMs);
@@ -619,13 +648,13 @@ void TstReaderLink::lateSheetAfterItsWait()
     b.quiet();
     QTRY_COMPARE(b.sim.Received(), kCheck);
     // The reader answers in order: what it owed the sheet, then the check.
-    b.sim.SendRaw(beforeNextRequest ? QByteArray("B1\r") : lateReply + "B1\r");
+    b.sim.SendRaw(beforeNextRequest ? "B1\r" + end : lateReply + end + "B1\r" + end);
     if (verdict != Verdict::NeedMore) {
         QTRY_COMPARE(b.late.size(), 1);
         QCOMPARE(b.late.at(0).at(0).value<Verdict>(), verdict);
         QCOMPARE(b.late.at(0).at(1).toByteArray(), lateReply);
     }
-    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B1\r"));
+    QTRY_COMPARE(b.link.ReceiveBuffer(), "B1\r" + end);
     QCOMPARE(b.sim.SheetRequests(), 1);
     b.clock.Advance(ReplyFramer::ErrorGuardMs + b.link.QuietMs);
     QTRY_COMPARE(b.sim.SheetRequests(), 2);
@@ -656,6 +685,28 @@ void TstReaderLink::resyncCheckUnanswered()
     QTest::qWait(50);
     QCOMPARE(b.sim.Received(), kCheck);
     QVERIFY(b.link.OutOfStep());
+}
+
+// Closing and opening the port does not reset the reader: the check of the
+// new connection still takes a late sheet for what it is.
+void TstReaderLink::outOfStepAcrossReconnect()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    b.clock.Advance(b.link.SheetWaitMs);
+    b.link.Close();
+    QVERIFY(b.link.Open());
+    QVERIFY(b.link.OutOfStep());
+    b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
+    b.sim.SendRaw(sheetOf(10) + "B1\r");
+    QTRY_COMPARE(b.late.size(), 1);
+    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B1\r"));
+    b.clock.Advance(ReplyFramer::ErrorGuardMs);
+    QCOMPARE(b.replies.size(), 1);
+    QCOMPARE(b.reply(0), QByteArray("B1\r"));
+    QVERIFY(!b.link.OutOfStep());
 }
 
 QTEST_MAIN(TstReaderLink)

@@ -346,7 +346,14 @@ void TstReplyFaults::onlyWholeSheetsKept()
         return;
     TOmrOkuFrm *w = fx.form.get();
     w->Sayac->setValue(0);
-    const QByteArray two = sheet("222", "BCDA");
+    // Rows lead by 00, as many readers send them. A refused second sheet
+    // has its first row blank: 25 bytes 00 in front, which a guess that
+    // drops 00 bytes before a sheet would take for filler.
+    fx.sim.SetRowLeadByte(0);
+    const bool refused = kept.size() < 3;
+    QByteArray two = sheet("222", refused ? "    " : "BCDA");
+    for (qsizetype at = 0; at + 1 < two.size(); at += 25)
+        two[at] = '\0';
     fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
     Fault f;
     if (second == u"rows+1" || second == u"rows-1") {
@@ -405,6 +412,8 @@ void TstReplyFaults::otherRowCountEchoed()
     OmrFixture fx;
     fx.writeFile("Fmt/g.fmt", kDefinition);
     fx.sim.SetOwnRowCount(12);
+    // Rows lead by 00 and the first two blank: 50 bytes 00 in front.
+    fx.sim.SetRowLeadByte(0);
     QVERIFY(fx.start());
     fx.choose("g.fmt");
     QTRY_COMPARE(fx.sim.Commands().size(), 2);
@@ -412,7 +421,8 @@ void TstReplyFaults::otherRowCountEchoed()
     QCOMPARE(fx.lamp(), QColor(Qt::red));
     TOmrOkuFrm *w = fx.form.get();
     w->DosyaAd->setText("veri");
-    queueThree(fx.sim);
+    for (int i = 0; i < 3; ++i)
+        fx.sim.QueueSheetAsTold(sheet("222", "    "));
     w->BtnFormlarOku2Click();
     QVERIFY(batchEnded(fx, 1));
     QCOMPARE(fx.texts(), QStringList{ broken(301) });

@@ -1,6 +1,7 @@
 // The service tab through the real main window and the reader simulator:
 // the access lock and its setting, the parameter read-out, the test and
 // parameter buttons, and the maintenance commands.
+#include "ansi.h"
 #include "omrfixture.h"
 #include "protocol.h"
 #include "servicecode.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -80,6 +82,10 @@ private slots:
     void doubleSheetCheckWithPortClosed();
     void maintenance_data();
     void maintenance();
+    void lateCheckBeforeReadOut_data();
+    void lateCheckBeforeReadOut();
+    void sheetAfterServiceCommand_data();
+    void sheetAfterServiceCommand();
 };
 
 void TstService::unlockReadsParameters_data()
@@ -650,6 +656,79 @@ void TstService::maintenance()
     QCOMPARE(fx.requests.size(), 1);
     QCOMPARE(fx.form->replyMode(), mode);
     QVERIFY(fx.form->receiveBuffer().isEmpty());
+}
+
+void TstService::lateCheckBeforeReadOut_data()
+{
+    QTest::addColumn<int>("delayMs"); // of the check's reply, past its wait
+    QTest::newRow("2.1 s") << 2100;
+    QTest::newRow("2.3 s") << 2300;
+}
+
+// The unlock opens the port; the check's reply comes after its wait, once
+// the read-out went out: it is the check's, never a line of the read-out,
+// which fills the edits from its own lines.
+void TstService::lateCheckBeforeReadOut()
+{
+    QFETCH(int, delayMs);
+    OmrFixture fx;
+    QVERIFY(fx.start());
+    fx.sim.SetSensorValues(70, 101, 102, 44);
+    fx.sim.SetCommandDelay(Protocol::cmdConnectCheck, delayMs);
+    chooseServiceTab(fx, kCode);
+    QTRY_COMPARE_WITH_TIMEOUT(edits(fx), (QStringList{ "70", "44", "101", "102", "12" }), 5000);
+    QCOMPARE(fx.sim.Commands(), (QList<QByteArray>{ Protocol::cmdConnectCheck, Protocol::cmdReadSensorValues }));
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+
+    fx.sim.ClearReceived();
+    auto *tray = fx.form->TabSheet2->findChild<QPushButton *>(QStringLiteral("Button3"));
+    QTest::mouseClick(tray, Qt::LeftButton);
+    QTRY_COMPARE(fx.sim.Received(), Protocol::SetParameter(Protocol::prmTray, 101));
+}
+
+void TstService::sheetAfterServiceCommand_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("replyMs");   // its reply comes this long after it
+    QTest::addColumn<int>("feedAfter"); // F2 this long after the click
+    QTest::newRow("Motor Kontrol, answered 1.5 s later, F2 after 0.2 s") << "SpeedButton5" << Protocol::cmdMotorTest << 1500 << 200;
+    QTest::newRow("Sensör Değerleri, answered 0.7 s later, F2 at once") << "SpeedButton6" << Protocol::cmdReadSensorValues << 700
+                                                                       << 0;
+}
+
+// A sheet asked for while a service command's reply is still coming goes
+// out once that reply is in: every sheet of the batch is read.
+void TstService::sheetAfterServiceCommand()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, command);
+    QFETCH(int, replyMs);
+    QFETCH(int, feedAfter);
+    const QByteArray definition = "10=20=3=D=SERVIS\r\n01=10=01=03=H=D=0123456789=X=[NO]\r\n";
+    OmrFixture fx;
+    fx.writeFile("Fmt/s.fmt", definition);
+    QVERIFY(fx.start());
+    fx.choose("s.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.settle(100);
+    TOmrOkuFrm *w = fx.form.get();
+    w->DosyaAd->setText("veri");
+    fx.showServiceTab();
+    const FormDefinition::Definition def = FormDefinition::Parse(Ansi::decode(definition));
+    for (const char *no : { "111", "222", "333" })
+        fx.sim.QueueSheetAsTold(BuildSheet(def, { { 0, QString::fromLatin1(no) } }));
+    fx.sim.SetCommandDelay(command, replyMs);
+
+    auto *b = w->TabSheet2->findChild<QPushButton *>(button);
+    QTest::mouseClick(b, Qt::LeftButton);
+    if (feedAfter > 0)
+        QTest::qWait(feedAfter);
+    QTest::keyClick(w->windowHandle(), Qt::Key_F2);
+    QVERIFY(QTest::qWaitFor([&] { return !fx.requests.isEmpty() && w->OKUMA->text() == u"Form Oku"; }, 10000));
+    QCOMPARE(fx.texts(), QStringList{ QStringLiteral("Tepside Kağıt Yok") });
+    QCOMPARE(w->Memo3->toPlainText().split(u'\n'), (QStringList{ "111", "222", "333" }));
+    QVERIFY(!consoleText(fx).isEmpty());
 }
 
 QTEST_MAIN(TstService)
