@@ -466,6 +466,14 @@ void TestSimulator::sheetFaults_data()
     QTest::newRow("lead byte H") << "lead" << lead + '\r';
     QTest::newRow("part then H9") << "error" << sheet.left(100) + "H9\r";
     QTest::newRow("no reply") << "none" << QByteArray();
+    QTest::newRow("a row too many") << "rows+1" << sheet + QByteArray(25, '\0') + '\r';
+    QTest::newRow("a row too few") << "rows-1" << sheet.left(9 * 25) + '\r';
+    QTest::newRow("bytes after it") << "after" << sheet + "\rH1\r";
+    QTest::newRow("bytes after it, apart") << "after apart" << sheet + "\rx";
+    QTest::newRow("late") << "late" << sheet + '\r';
+    const QByteArray unmarked = char(SheetBuilder::LeadByte) + QByteArray(24, '\0');
+    QTest::newRow("rows of its own") << "own rows" << sheet + unmarked + unmarked + '\r';
+    QTest::newRow("ignored") << "ignored" << QByteArray();
 }
 
 // Faults of a sheet reply; the request after it is answered as usual.
@@ -473,8 +481,18 @@ void TestSimulator::sheetFaults()
 {
     QFETCH(QString, fault);
     QFETCH(QByteArray, reply);
-    QCOMPARE(client.Ask(Protocol::TellTmCount(10)), QByteArray(" 11\r"));
+    using Fault = ReaderSimulator::SheetFault;
+    if (fault == u"own rows")
+        sim->SetOwnRowCount(12);
+    QCOMPARE(client.Ask(Protocol::TellTmCount(10)), fault == u"own rows" ? QByteArray(" 13\r") : QByteArray(" 11\r"));
     const QByteArray sheet = QByteArray(10 * 25, '\x11') + '\r';
+    Fault f;
+    f.extraRows = fault == u"rows+1" ? 1 : fault == u"rows-1" ? -1 : 0;
+    f.after = fault == u"after" ? "H1\r" : fault == u"after apart" ? "x" : "";
+    f.afterApart = fault == u"after apart";
+    f.delayMs = fault == u"late" ? 600 : -1;
+    if (fault == u"ignored")
+        sim->SetIgnored(Protocol::cmdReadSheet);
     if (fault == u"prefix")
         sim->SetSheetPrefix(QByteArray(1, '\0'));
     if (fault == u"lead")
@@ -484,11 +502,20 @@ void TestSimulator::sheetFaults()
     else if (fault == u"none")
         sim->QueueNoReply();
     else
-        sim->QueueSheetAsTold(sheet);
+        sim->QueueSheetAsTold(sheet, f);
+    QElapsedTimer t;
+    t.start();
     client.Send(Protocol::cmdReadSheet);
-    QCOMPARE(client.ReadReply(fault == u"none" ? 500 : 3000), reply);
+    const QList<QByteArray> pieces = client.ReadPieces(fault == u"none" || fault == u"ignored" ? 500 : 3000, 150);
+    QCOMPARE(pieces.join(), reply);
+    if (fault == u"late")
+        QVERIFY(t.elapsed() >= 600);
+    if (fault == u"after apart")
+        QCOMPARE(pieces.constLast(), QByteArray("x"));
     QCOMPARE(sim->SheetRequests(), 1);
     QCOMPARE(sim->PendingSheets(), 0);
+    if (fault == u"ignored")
+        sim->SetIgnored(Protocol::cmdReadSheet, false);
     QCOMPARE(client.Ask(Protocol::cmdReadSheet), (fault == u"prefix" ? QByteArray(1, '\0') : QByteArray()) + "H1\r");
 }
 

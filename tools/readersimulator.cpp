@@ -587,7 +587,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
     const int delay = DelayFor(cmd);
     const auto is = [&cmd](const QByteArray &command) { return cmd == command.left(CommandLength); };
     // An ignored command takes effect, but its reply is never sent.
-    m_replyDropped = std::any_of(m_ignored.cbegin(), m_ignored.cend(), [&cmd](const QByteArray &start) { return cmd.startsWith(start); });
+    m_replyDropped = std::any_of(m_ignored.cbegin(), m_ignored.cend(), [&cmd](const QByteArray &start) { return cmd.startsWith(start.left(CommandLength)); });
     if (is(cmdConnectCheck) || is(cmdDoubleSheetCalibration) || is(cmdPaperPathCleaning)) {
         Reply("B1\r", delay);
         return;
