@@ -3,6 +3,7 @@
 // sheets read through the real main window, serial link and simulator.
 //
 //   bench_reading [sheets in the batch, default 10000] [decode iterations, default 20000]
+//   BENCH_QUIET_MS=n: the quiet line a sheet request waits for, in ms (default 0)
 //
 // The window is shown (offscreen unless QT_QPA_PLATFORM says otherwise), so
 // the batch includes its painting; BENCH_HIDDEN=1 leaves it hidden.
@@ -150,7 +151,11 @@ int benchBatch(int sheetCount)
         TOmrOkuFrm w;
         if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
             w.show();
-        w.driver()->PollingDelay = 1; // the link's own pace out of the way
+        // The link's own pace out of the way: polling, and the quiet line a
+        // sheet request waits for (BENCH_QUIET_MS, default none; while the
+        // link waits, the 1 ms polling costs the thread time of its own).
+        w.driver()->PollingDelay = 1;
+        w.link()->QuietMs = qEnvironmentVariableIntValue("BENCH_QUIET_MS");
         sim.SetReplyDelay(0);
         const int index = w.ComboBox1->findText(QStringLiteral("bench.fmt"));
         w.ComboBox1->setCurrentIndex(index);
