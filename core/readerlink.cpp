@@ -442,6 +442,8 @@ bool TReaderLink::TakeResync()
     Consume(f.consumed);
     if (f.verdict == Verdict::Answer) {
         const Owed check = PopOwed();
+        // In step: the checks sent after one that went unanswered are done with it.
+        std::erase_if(m_owed, [](const Owed &o) { return o.resync; });
         m_resync = false;
         Deliver(check.mode, f.reply, true);
         return true;

@@ -101,7 +101,7 @@ TReadingSession::TReadingSession(QObject *parent)
     connect(m_link, &TReaderLink::LateSheetSetAside, this, &TReadingSession::LateSheet);
     connect(m_link, &TReaderLink::Lost, this, &TReadingSession::LinkLost);
     connect(m_link, &TReaderLink::SheetNotAnswered, this, &TReadingSession::ReaderSilent);
-    connect(m_link, &TReaderLink::ResyncFailed, this, &TReadingSession::ReaderSilent);
+    connect(m_link, &TReaderLink::ResyncFailed, this, &TReadingSession::CheckUnanswered);
 }
 
 TReadingSession::~TReadingSession() { m_link->Close(); }
@@ -453,5 +453,19 @@ void TReadingSession::ReaderSilent()
     Show(QStringLiteral("Uyarı!"),
          QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
                         "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun."),
+         TSessionMessage::Icon::Information);
+}
+
+// The check sent to get back in step after a sheet was given up had no
+// answer: no sheet was asked for, and the reading ends.
+void TReadingSession::CheckUnanswered()
+{
+    if (m_state == TReadingState::Idle)
+        return;
+    m_stopRequested = true;
+    EndReading();
+    Show(QStringLiteral("Uyarı!"),
+         QStringLiteral("Optik okuyucu bağlantı kontrolüne cevap vermiyor; form istenmedi ve okuma durduruldu.\r\n"
+                        "Okunan formlar listede duruyor. Lütfen okuyucuyu kontrol edip okumaya yeniden başlayın."),
          TSessionMessage::Icon::Information);
 }

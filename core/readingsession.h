@@ -132,6 +132,7 @@ private:
     void UnaskedReply(const QByteArray &reply);
     void LinkLost(bool sheetDropped);
     void ReaderSilent();
+    void CheckUnanswered();
     void EndReading();
 
     TReaderLink *m_link = nullptr;

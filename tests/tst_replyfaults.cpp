@@ -124,6 +124,7 @@ private slots:
     void sheetBehindUnansweredReply();
     void sheetAfterItsWait_data();
     void sheetAfterItsWait();
+    void checkUnansweredAfterSheetWait();
 };
 
 void TstReplyFaults::lateReplyBeforeBatch_data()
@@ -514,6 +515,42 @@ void TstReplyFaults::sheetAfterItsWait()
     const qsizetype check = commands.lastIndexOf(Protocol::cmdConnectCheck);
     QVERIFY(check > 0);
     QCOMPARE(commands.mid(check).count(Protocol::cmdReadSheet.left(Protocol::CommandLength)), 3);
+}
+
+// After a sheet's wait the reader answers no check either: no sheet is asked
+// for, the reading ends with a message, and a later start reads on once the
+// reader answers again.
+void TstReplyFaults::checkUnansweredAfterSheetWait()
+{
+    OmrFixture fx;
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    TOmrOkuFrm *w = fx.form.get();
+    w->link()->SheetWaitMs = 1000;
+    w->link()->ReplyWaitMs = 500;
+    fx.sim.QueueSheetAsTold(sheet("111", "ABCD"));
+    fx.sim.QueueNoReply();
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kNoAnswer });
+
+    fx.sim.SetIgnored(Protocol::cmdConnectCheck);
+    fx.requests.clear();
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ QStringLiteral("Optik okuyucu bağlantı kontrolüne cevap vermiyor; form istenmedi ve okuma "
+                                                     "durduruldu.\r\nOkunan formlar listede duruyor. Lütfen okuyucuyu kontrol "
+                                                     "edip okumaya yeniden başlayın.") });
+    QCOMPARE(fx.sim.SheetRequests(), 2);
+
+    fx.sim.SetIgnored(Protocol::cmdConnectCheck, false);
+    fx.requests.clear();
+    fx.sim.QueueSheetAsTold(sheet("222", "BCDA"));
+    act(fx, "F2");
+    QVERIFY(batchEnded(fx, 1));
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QCOMPARE(lines(w), kThreeLines.mid(0, 2));
 }
 
 QTEST_MAIN(TstReplyFaults)
