@@ -3,6 +3,7 @@
 // row moves, and the field side file.
 #include "designerfixture.h"
 #include "filesizelimit.h"
+#include "formdefinition.h"
 #include "stringgrid.h"
 #include "strutils.h"
 
@@ -50,6 +51,7 @@ private slots:
     void deleteWithOneRow();
     void sideFile();
     void sideFileAfterMoveAndDelete();
+    void sideFileCountsAsTheReaderWrites();
     void newFormEmptiesGridAndText();
     void closeEndsProgram();
 
@@ -240,7 +242,8 @@ void TstDesignerMain::openBadNumberEmptiesEveryRow()
     openFile("ESKI.fmt");
     openFile("YENI.fmt");
     QCOMPARE(fx->errorBoxes().size(), 1);
-    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'4=' is not a valid integer value."));
+    // The NO line's character 15 is "=", so its columns count: characters 10-11.
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'2=' is not a valid integer value."));
     QCOMPARE(fx->errorBoxes().at(0).caption, QStringLiteral("Selvora FMT"));
     TMainFrm *w = fx->form.get();
     QCOMPARE(w->EdtFormAd->text(), QStringLiteral("YENI"));
@@ -704,6 +707,34 @@ void TstDesignerMain::sideFileAfterMoveAndDelete()
     QTRY_VERIFY(QFile::exists(fx->path("Fmt/yan.txt")));
     // The starts as shown: the gap left by the deletion stays.
     QCOMPARE(fx->readFile("Fmt/yan.txt"), Ansi::encode("ŞEKİL\r\nNO:1-1\r\nCEVAP:17-20\r\n:-\r\n"));
+}
+
+// Each field's start and length in the side file are where the reader
+// program puts its text in the data line, arrangement letters written by
+// hand included.
+void TstDesignerMain::sideFileCountsAsTheReaderWrites()
+{
+    const QStringList lines{ "60=48=3=D=EL", "05=14=12=15=H=y=0123456789=X=[NO]", "20=22=03=07=H=Y=ABCDE=X=[CEVAP]",
+                             "30=31=01=06=H=X=AB=X=[ELLE]", "40=49=09=09=H=D=0123456789=X=[SON]" };
+    fx->writeFile("Fmt/EL.fmt", DesignerFixture::fileBytes(lines));
+    QVERIFY(fx->start());
+    openFile("EL.fmt");
+    fx->useFileDialog(
+        [this] {
+            DesignerFixture::focus(fx->form->RzStringGrid1);
+            QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+        },
+        "SD", "EL_sbl");
+    QStringList expected{ "EL" };
+    qint64 start = 1;
+    const FormDefinition::Definition read = FormDefinition::Parse(Ansi::decode(fx->readFile("Fmt/EL.fmt")));
+    for (const FieldDefinition &f : read.fields) {
+        expected << QStringLiteral("%1:%2-%3").arg(f.AlanAd.mid(1, f.AlanAd.size() - 2)).arg(start).arg(f.Width());
+        start += f.Width();
+    }
+    QCOMPARE(expected, (QStringList{ "EL", "NO:1-4", "CEVAP:5-3", "ELLE:8-6", "SON:14-1" }));
+    QCOMPARE(fx->readFile("Fmt/EL_sbl.txt"), DesignerFixture::fileBytes(expected));
+    QVERIFY(fx->requests.isEmpty());
 }
 
 void TstDesignerMain::newFormEmptiesGridAndText()
