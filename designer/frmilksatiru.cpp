@@ -86,7 +86,7 @@ void TFrmilkSatir::Button1Click()
     using namespace DesignGeometry;
     // The header holds two digits for each count; its name ends the line.
     using namespace InputChecks;
-    if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
+    if (RefuseInput(EdtFormAd, FormNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
         || RefuseInput(edttmsay, NumberProblem(QStringLiteral("Satır Sayısı"), edttmsay->text(), 1, MaxCount))
         || RefuseInput(edtsutunsay, NumberProblem(QStringLiteral("Sütun Sayısı"), edtsutunsay->text(), 1, MaxCount)))
         return;

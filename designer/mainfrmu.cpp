@@ -345,13 +345,23 @@ void TMainFrm::Button2Click()
     });
 }
 
+bool TMainFrm::RefuseHeaderEdits(bool forDesign)
+{
+    using namespace InputChecks;
+    // The design load's own conversion error names a count that is no number.
+    int count = 0;
+    const bool leftToLoad = forDesign
+        && !StrUtils::TryStrToInt(DefinitionLayout::HeaderTmSay(DefinitionText::HeaderLine(HeaderEdits())), count);
+    return RefuseInput(EdtFormAd, FormNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
+        || (!leftToLoad
+            && RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), EdtTMSayi->text(), 1, MaxCount)))
+        || RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount));
+}
+
 void TMainFrm::BitBtn1Click()
 {
     // The header's counts and name as the file can hold them, or nothing is done.
-    using namespace InputChecks;
-    if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
-        || RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), EdtTMSayi->text(), 1, MaxCount))
-        || RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount)))
+    if (RefuseHeaderEdits(false))
         return;
     GridToText();
     SD->setDirectory(DefinitionFolder());
@@ -400,6 +410,8 @@ void TMainFrm::SatrSil1Click()
 
 void TMainFrm::BilgileriKaydet1Click()
 {
+    if (RefuseInput(EdtFormAd, InputChecks::SideFileNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text())))
+        return;
     SD->setDirectory(DefinitionFolder());
     SD->selectNameFilter(SaveFilters.at(1));
     SD->setDefaultSuffix(QStringLiteral("txt"));

@@ -12,6 +12,7 @@
 #include "mainfrmu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +37,27 @@ inline void TypeText(QWindow *w, const QString &text)
         QTest::sendKeyEvent(QTest::Press, w, key, t, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, w, key, t, Qt::NoModifier);
     }
+}
+
+// A paste with Ctrl+V into the focused control, the clipboard holding text:
+// how line ends and other control characters reach an edit.
+inline void PasteText(QWindow *w, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Keys for what can be typed, a paste for a text with a control character.
+inline void EnterText(QWindow *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20) {
+            PasteText(w, text);
+            return;
+        }
+    }
+    for (const QChar c : text) // one by one: keyClicks cannot send Turkish letters
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Runs action on the modal widget of the given objectName once it is shown;

@@ -52,6 +52,8 @@ private slots:
     void sideFile();
     void sideFileAfterMoveAndDelete();
     void sideFileCountsAsTheReaderWrites();
+    void sideFileRefusesANameItCannotWrite_data();
+    void sideFileRefusesANameItCannotWrite();
     void newFormEmptiesGridAndText();
     void closeEndsProgram();
 
@@ -499,6 +501,15 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold_data()
     QTest::addRow("name with Ω") << "EdtFormAd" << "ÖLÇÜ Ω" << QStringLiteral(
         "Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
     QTest::addRow("Turkish name") << "EdtFormAd" << "ÖĞRENCİ ŞIK" << QString();
+    const QString control = QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
+    QTest::addRow("name with a pasted line break") << "EdtFormAd" << "X\r\nY" << control;
+    QTest::addRow("name with a pasted LF") << "EdtFormAd" << "SINAV\n" << control;
+    QTest::addRow("name with a pasted tab") << "EdtFormAd" << "A\tB" << control;
+    QTest::addRow("name with a pasted 1F") << "EdtFormAd" << "A\x1F" << control;
+    const QString path = QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    QTest::addRow("name leading out of the folder") << "EdtFormAd" << "../DIŞ" << path;
+    QTest::addRow("name with \\") << "EdtFormAd" << "A\\B" << path;
+    QTest::addRow("name with a dot") << "EdtFormAd" << "SINAV.2024" << QString();
 }
 
 // "Kaydet" writes nothing, and leaves the text as it was, while a count or
@@ -518,8 +529,7 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
     DesignerFixture::focus(target);
     target->selectAll();
     QTest::keyClick(fx->window(), Qt::Key_Backspace);
-    for (const QChar c : typed) // one by one: Turkish letters and Ω are not ASCII
-        QTest::sendKeyEvent(QTest::Click, fx->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EnterText(fx->window(), typed);
     QCOMPARE(target->text(), typed);
 
     if (message.isEmpty()) {
@@ -735,6 +745,71 @@ void TstDesignerMain::sideFileCountsAsTheReaderWrites()
     QCOMPARE(expected, (QStringList{ "EL", "NO:1-4", "CEVAP:5-3", "ELLE:8-6", "SON:14-1" }));
     QCOMPARE(fx->readFile("Fmt/EL_sbl.txt"), DesignerFixture::fileBytes(expected));
     QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignerMain::sideFileRefusesANameItCannotWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // none: written
+
+    QTest::addRow("Ω") << "Ωmega" << QStringLiteral("Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
+    QTest::addRow("pasted line break") << "X\r\nY" << QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
+    QTest::addRow("out of the folder") << "../DIŞ" << QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    // A separator of a definition line does the side file no harm.
+    QTest::addRow("=") << "A=B" << QString();
+    QTest::addRow("Turkish letters") << "ÖĞRENCİ" << QString();
+}
+
+// "Bilgileri Kaydet" writes a name only as its file can hold it, and only
+// proposes a file in the fmt folder.
+void TstDesignerMain::sideFileRefusesANameItCannotWrite()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    DesignerFixture::focus(w->EdtFormAd);
+    w->EdtFormAd->selectAll();
+    QTest::keyClick(fx->window(), Qt::Key_Backspace);
+    EnterText(fx->window(), name);
+    QCOMPARE(w->EdtFormAd->text(), name);
+    w->Memo1->SetLines({ "x" });
+
+    if (message.isEmpty()) {
+        fx->useFileDialog(
+            [this] {
+                DesignerFixture::focus(fx->form->RzStringGrid1);
+                QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+            },
+            "SD", "YAN");
+        QCOMPARE(fx->readFile("Fmt/YAN.txt"), DesignerFixture::fileBytes({ name, "AD:1-15" }));
+        QVERIFY(fx->requests.isEmpty());
+        return;
+    }
+    bool dialogOpened = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, this, [&] {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            d->reject();
+        }
+    });
+    guard.start(20);
+    DesignerFixture::focus(w->RzStringGrid1);
+    QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+    QTRY_COMPARE(fx->requests.size(), 1);
+    fx->verifyOnlyRefusal(message);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(50);
+    QVERIFY(!dialogOpened);
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
+    QCOMPARE(QDir(fx->path("")).entryList(QDir::Files), QStringList());
+    QCOMPARE(w->Memo1->Lines(), QStringList{ "x" });
+    QTRY_VERIFY(w->EdtFormAd->hasFocus());
 }
 
 void TstDesignerMain::newFormEmptiesGridAndText()
