@@ -81,6 +81,9 @@ private:
     bool RefuseHeaderEdits(bool forDesign);
 
     bool m_shown = false;
+    // The file the definition on screen was opened from or last saved to,
+    // which "Kaydet" proposes; empty for a new form.
+    QString m_currentFile;
 
 public:
     // What the design surface, the row dialogs and the printing share.

@@ -181,7 +181,8 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
                 QTest::keyClick(w, Qt::Key_Return);
                 return;
             }
-            edit->setFocus();
+            // Typed as a person types: into the edit that has the focus.
+            focus(edit);
             edit->selectAll();
             QTest::keyClick(w, Qt::Key_Backspace);
             TypeText(w, name);

@@ -41,6 +41,8 @@ private slots:
     void saveFailureKeepsOldFile();
     void saveEmptyRowsAndOneDigitCounts();
     void savedUnderTheProposedNameReplacesTheOpenedFile();
+    void proposedNameIsTheFileOpened();
+    void proposedNameWithADotGetsTheExtension();
     void typedNameWithoutExtension_data();
     void typedNameWithoutExtension();
     void saveRefusesWhatTheHeaderCannotHold_data();
@@ -269,7 +271,8 @@ void TstDesignerMain::saveRoundTrip()
         folder = d->directory().absolutePath();
         filter = d->selectedNameFilter();
     });
-    QCOMPARE(proposed, QStringLiteral("ÖRNEK ŞIK"));
+    // The file opened, not the form name.
+    QCOMPARE(proposed, QStringLiteral("ORNEK.fmt"));
     QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
     QCOMPARE(filter, QStringLiteral("FMT dosyaları (*.FMT)"));
     QCOMPARE(fx->readFile("Fmt/KOPYA.FMT"), original);
@@ -402,6 +405,79 @@ void TstDesignerMain::savedUnderTheProposedNameReplacesTheOpenedFile()
     QVERIFY(fx->requests.isEmpty());
 }
 
+// The proposed name after "FMT Aç" is the file opened, exactly: saved
+// under it, that file changes and none beside it.
+void TstDesignerMain::proposedNameIsTheFileOpened()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ÖRNEK ŞIK", AdLine }));
+    fx->writeFile("Fmt/ORNEK.FMT", DesignerFixture::fileBytes({ "30=20=3=D=ORNEK", NoLine }));
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK");
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
+    DesignerFixture::focus(w->EdtSutSayi);
+    w->EdtSutSayi->selectAll();
+    TypeText(fx->window(), "40");
+    auto proposal = [this](QString &name, QString &folder) {
+        return [&name, &folder](QFileDialog *d) {
+            name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+            folder = d->directory().absolutePath();
+        };
+    };
+    QString name, folder;
+    fx->useFileDialog(w->BitBtn1, "SD", "ORNEK.fmt", proposal(name, folder));
+    QCOMPARE(name, QStringLiteral("ORNEK.fmt"));
+    QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
+    QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), DesignerFixture::fileBytes({ "60=40=3=T=ÖRNEK ŞIK", AdLine }));
+    QCOMPARE(fx->readFile("Fmt/ORNEK.FMT"), DesignerFixture::fileBytes({ "30=20=3=D=ORNEK", NoLine }));
+
+    // Saved under another name, that file is the one proposed next.
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA");
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA.FMT", proposal(name, folder));
+    QCOMPARE(name, QStringLiteral("KOPYA.FMT"));
+
+    // A file opened from another folder is proposed there.
+    fx->writeFile("Baska/DIS.fmt", DesignerFixture::fileBytes({ "30=20=3=D=DIS", NoLine }));
+    fx->useFileDialog(fx->form->SpeedButton3, "OD", QDir(fx->path("Baska")).absoluteFilePath("DIS.fmt"));
+    fx->useFileDialog(w->BitBtn1, "SD", "DIS.fmt", proposal(name, folder));
+    QCOMPARE(folder, QDir(fx->path("Baska")).absolutePath());
+    QCOMPARE(fx->readFile("Baska/DIS.fmt"), DesignerFixture::fileBytes({ "30=20=3=D=DIS", NoLine }));
+    QVERIFY(!QFile::exists(fx->path("Fmt/DIS.fmt")));
+
+    // A new form proposes its name.
+    WhenModal("FrmilkSatir", [](QWidget *m) { static_cast<QDialog *>(m)->findChild<QPushButton *>("Button2")->click(); });
+    fx->click(w->SpeedButton1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    w->EdtFormAd->setText("YENI");
+    w->EdtTMSayi->setText("30");
+    w->EdtSutSayi->setText("20");
+    fx->useFileDialog(w->BitBtn1, "SD", QString(), proposal(name, folder));
+    QCOMPARE(name, QStringLiteral("YENI"));
+    QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
+    QVERIFY(fx->requests.isEmpty());
+}
+
+// A form name with a dot, saved under the proposed name, is a definition
+// file that "FMT Aç" finds by that name.
+void TstDesignerMain::proposedNameWithADotGetsTheExtension()
+{
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    DesignerFixture::focus(w->EdtFormAd);
+    TypeText(fx->window(), "SINAV.2024");
+    DesignerFixture::focus(w->EdtTMSayi);
+    TypeText(fx->window(), "30");
+    DesignerFixture::focus(w->EdtSutSayi);
+    TypeText(fx->window(), "20");
+    fx->useFileDialog(w->BitBtn1, "SD", "SINAV.2024");
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "SINAV.2024.FMT" });
+    QCOMPARE(fx->readFile("Fmt/SINAV.2024.FMT"), DesignerFixture::fileBytes({ "30=20=3=D=SINAV.2024" }));
+    w->EdtFormAd->clear();
+    openFile("SINAV.2024");
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("SINAV.2024"));
+    QVERIFY(fx->requests.isEmpty());
+}
+
 void TstDesignerMain::typedNameWithoutExtension_data()
 {
     QTest::addColumn<QString>("command"); // "open", "save" or "side"
@@ -431,6 +507,22 @@ void TstDesignerMain::typedNameWithoutExtension_data()
                                                  << QStringList{ "ORNEK.fmt", "ORNEK.txt" };
     QTest::addRow("save, other extension kept") << "save" << QStringList{ "ORNEK.txt" } << "ORNEK" << "ORNEK.FMT"
                                                 << QStringList{ "ORNEK.FMT", "ORNEK.txt" };
+    // "ORNEK" means the same file in both dialogs.
+    QTest::addRow("save, both: the file the open finds") << "save" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" } << "ORNEK"
+                                                         << "ORNEK.fmt" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" };
+    QTest::addRow("save, both, one typed exactly") << "save" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" } << "ORNEK.FMT"
+                                                   << "ORNEK.FMT" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" };
+    QTest::addRow("save, a dot in the name") << "save" << QStringList() << "SINAV.2024" << "SINAV.2024.FMT"
+                                             << QStringList{ "SINAV.2024.FMT" };
+    QTest::addRow("save, a dot and the extension") << "save" << QStringList{ "SINAV.2024.fmt" } << "SINAV.2024.FMT"
+                                                   << "SINAV.2024.fmt" << QStringList{ "SINAV.2024.fmt" };
+    QTest::addRow("open, a dot in the name") << "open" << QStringList{ "SINAV.2024.FMT" } << "SINAV.2024"
+                                             << "SINAV.2024.FMT" << QStringList{ "SINAV.2024.FMT" };
+    // What an earlier save left without the extension opens as before.
+    QTest::addRow("open, a file without the extension") << "open" << QStringList{ "SINAV.2024" } << "SINAV.2024"
+                                                        << "SINAV.2024" << QStringList{ "SINAV.2024" };
+    QTest::addRow("side file, a dot in the name") << "side" << QStringList() << "SINAV.2024_sbl" << "SINAV.2024_sbl.txt"
+                                                  << QStringList{ "SINAV.2024_sbl.txt" };
     QTest::addRow("side file, capital extension") << "side" << QStringList{ "ORNEK_sbl.TXT" } << "ORNEK_sbl"
                                                   << "ORNEK_sbl.TXT" << QStringList{ "ORNEK_sbl.TXT" };
     QTest::addRow("side file, new") << "side" << QStringList() << "ORNEK_sbl" << "ORNEK_sbl.txt"
@@ -470,6 +562,10 @@ void TstDesignerMain::typedNameWithoutExtension()
         QCOMPARE(fx->readFile("Fmt/" + file), QByteArray("ORNEK\r\n:-\r\n"));
     }
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), after);
+    // No other file is touched.
+    for (const QString &f : existing)
+        if (f != file)
+            QCOMPARE(fx->readFile("Fmt/" + f), DesignerFixture::fileBytes({ "60=48=3=D=" + f, NoLine }));
     QVERIFY(fx->requests.isEmpty());
 }
 
