@@ -1,4 +1,5 @@
 #include "frmdesignu.h"
+#include "application.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
 #include "definitionlayout.h"
@@ -522,5 +523,5 @@ void TFrmDesign::Button1Click()
     if (!FrmYazdir)
         return;
     FrmYazdir->QRImage1->Picture = Image6->Surface().copy();
-    FrmYazdir->QuickRep1->Print();
+    RunCommand([] { FrmYazdir->QuickRep1->Print(); });
 }
