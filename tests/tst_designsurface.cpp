@@ -30,6 +30,7 @@ private slots:
     void deleteWithModifiers_data();
     void deleteWithModifiers();
     void deleteRemovesTheSelectedFieldAfterRightPressOnAnother();
+    void deleteWhileDraggingEndsTheDrag();
     void handleMovesAndResizesOnTheSheet();
     void menus();
     void renderedSheet_data();
@@ -376,6 +377,43 @@ void TstDesignSurface::deleteRemovesTheSelectedFieldAfterRightPressOnAnother()
     QVERIFY(!fx->state.Row(1).Present());
     QCOMPARE(fx->field(2), b);
     QVERIFY(fx->state.Row(2).Present());
+}
+
+// Delete while the field's handle is dragged: the drag ends with the field,
+// and the parked handle neither moves nor frames a place on the sheet.
+void TstDesignSurface::deleteWhileDraggingEndsTheDrag()
+{
+    QVERIFY(fx->open(20, true));
+    drawField(2, 2, 3, 3, "A", "AB");
+    drawField(8, 8, 8, 8, "B", "X");
+    TFieldImage *f = fx->field(1);
+    fx->clickField(f);
+    TControlHandler *h = fx->surface->FHandler;
+    TImage *parking = fx->surface->Image4;
+    const QRect parked = parking->geometry();
+    DesignerFixture::focus(fx->surface);
+    const QPoint grip = fx->onWindow(h, QPoint(20, 2));
+    QTest::mouseMove(fx->window(), grip);
+    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(fx->window(), grip + QPoint(17, 17));
+    QVERIFY(h->Dragging());
+    QTest::keyClick(fx->window(), Qt::Key_Delete);
+    QVERIFY(!fx->field(1));
+    QVERIFY(!h->Dragging());
+    QTest::mouseMove(fx->window(), grip + QPoint(60, 80));
+    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, grip + QPoint(60, 80));
+    QVERIFY(!h->Dragging());
+    QCOMPARE(h->Control(), parking);
+    QCOMPARE(parking->geometry(), parked);
+    QCOMPARE(h->geometry(), parked.adjusted(-5, -5, 5, 5));
+    QVERIFY(!fx->surface->Plane->rect().intersects(h->geometry()) || h->geometry().bottom() < 0);
+    // The other field is where it was and can be dragged as before.
+    TFieldImage *g = fx->field(2);
+    const QRect start = g->geometry();
+    fx->clickField(g);
+    fx->drag(fx->onWindow(h, QPoint(10, 2)), QPoint(17, 0));
+    QCOMPARE(g->geometry(), start.translated(17, 0));
+    QCOMPARE(h->geometry(), g->geometry().adjusted(-5, -5, 5, 5));
 }
 
 void TstDesignSurface::handleMovesAndResizesOnTheSheet()
