@@ -1,8 +1,12 @@
 #include "designpictures.h"
 #include "designgeometry.h"
+#include "errors.h"
 
 #include <QFont>
 #include <QPainter>
+
+#include <memory>
+#include <new>
 
 using namespace DesignGeometry;
 
@@ -18,30 +22,38 @@ static void drawBubbles(QImage &img, const QColor &pen, int rows)
             p.drawEllipse(BubbleRect(c, r).adjusted(0, 0, -1, -1)); // right and bottom edges exclusive
 }
 
-static QImage white(QSize size)
+// Room that must stay free beside a new picture: a maximized window's
+// backing store and a message box, with some to spare.
+static constexpr size_t Headroom = 32 * 1024 * 1024;
+
+QImage WhitePicture(QSize size)
 {
     QImage img(size, QImage::Format_RGB32);
+    // Only address space is taken: the block is never touched.
+    const std::unique_ptr<char[]> room(new (std::nothrow) char[Headroom]);
+    if (img.isNull() || !room)
+        throw EOutOfMemory();
     img.fill(Qt::white);
     return img;
 }
 
 QImage SheetPicture(int tmCount, QSize size)
 {
-    QImage img = white(size);
+    QImage img = WhitePicture(size);
     drawBubbles(img, QColor(192, 220, 192), qMax(0, tmCount));
     return img;
 }
 
 QImage TemplatePicture(QSize size)
 {
-    QImage img = white(size);
+    QImage img = WhitePicture(size);
     drawBubbles(img, Qt::red, TemplateRows);
     return img;
 }
 
 QImage StripPicture(bool leftStrip)
 {
-    QImage img = white(QSize(20, SurfaceHeight));
+    QImage img = WhitePicture(QSize(20, SurfaceHeight));
     QPainter p(&img);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(7);
