@@ -8,6 +8,7 @@
 #include "surfacefixture.h"
 
 #include <QMenu>
+#include <QPainter>
 
 using namespace DesignGeometry;
 
@@ -25,6 +26,8 @@ private slots:
     void finishedRectangleCoversPressedToReleased();
     void cancelledNewFieldUsesUpItsNumber();
     void fieldPictureShowsItsCharacters();
+    void everyStripShowsItsCharacters_data();
+    void everyStripShowsItsCharacters();
     void reversedCharacters();
     void clickSelectsAndDeleteRemoves();
     void deleteWithModifiers_data();
@@ -273,6 +276,61 @@ void TstDesignSurface::fieldPictureShowsItsCharacters()
     }
     QCOMPARE(QColor(img.pixel(2, 9)), QColor(Qt::red)); // the first bubble's left edge
     DesignerFixture::screenshot(fx->surface, "surface-one-field");
+}
+
+void TstDesignSurface::everyStripShowsItsCharacters_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("reversed");
+    const QString alphabet = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ");
+    QTest::addRow("whole sheet, vertical") << true << QSize(850, 1190) << 50 << QString(70, u'W') << false;
+    QTest::addRow("whole sheet, horizontal") << false << QSize(850, 1190) << 70 << alphabet << false;
+    QTest::addRow("whole sheet, reversed") << true << QSize(850, 1190) << 50 << alphabet << true;
+    QTest::addRow("wider than the sheet") << true << QSize(99 * 17, 170) << 99 << QStringLiteral("0123456789") << false;
+    QTest::addRow("taller than the sheet") << false << QSize(51, 99 * 17) << 99 << QStringLiteral("ABC") << false;
+    QTest::addRow("more strips than the picture") << true << QSize(60, 40) << 9 << QStringLiteral("@M") << false;
+}
+
+// A field picture shows, in every column (vertical) or row (horizontal), its
+// characters on the template's bubbles exactly as if each were written one
+// by one where it stands.
+void TstDesignSurface::everyStripShowsItsCharacters()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QSize, size);
+    QFETCH(int, count);
+    QFETCH(QString, values);
+    QFETCH(bool, reversed);
+    const QImage tpl = DesignPictures::TemplatePicture();
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QImage expected = drawn.copy();
+    DesignPictures::DrawField(drawn, tpl, { vertical, count, values, reversed });
+
+    QPainter p(&expected);
+    p.drawImage(0, 0, tpl);
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
+    const QFontMetrics fm(f);
+    const int length = int(values.size());
+    for (int d = 0; d < count; ++d) {
+        for (int i = 0; i < length; ++i) {
+            const QPoint at = DesignGeometry::CharacterPosition(vertical, d, i);
+            const QChar ch = values.at(reversed ? length - 1 - i : i);
+            if (at.x() < size.width() && at.y() < size.height())
+                p.drawText(QRect(at, QSize(fm.horizontalAdvance(ch), fm.height())), Qt::AlignLeft | Qt::AlignTop, QString(ch));
+        }
+    }
+    p.end();
+    QCOMPARE(drawn, expected);
 }
 
 void TstDesignSurface::reversedCharacters()
