@@ -83,6 +83,31 @@ inline void WhenModal(const QString &name, std::function<void(QWidget *)> action
     t->start(20);
 }
 
+// While it lives, every modal window that match picks is closed as soon as
+// it shows, and counted: for the checks that a command opens none.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(std::function<bool(QWidget *)> match)
+        : m_match(std::move(match))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m->isVisible() && m_match(m)) {
+                ++closed;
+                m->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    static bool FileDialog(QWidget *w) { return qobject_cast<QFileDialog *>(w) != nullptr; }
+    static bool Surface(QWidget *w) { return w->objectName() == QLatin1String("FrmDesign"); }
+    int closed = 0;
+
+private:
+    std::function<bool(QWidget *)> m_match;
+    QTimer m_timer;
+};
+
 struct DesignerFixture : ProgramFolder, ScriptedMessages {
     std::unique_ptr<TMainFrm> form;
     std::unique_ptr<TFrmYazdir> printForm;

@@ -2,7 +2,7 @@
 // saving definitions through the file dialogs, the grid's row commands and
 // row moves, and the field side file.
 #include "designerfixture.h"
-#include "filesizelimit.h"
+#include "resourcelimit.h"
 #include "formdefinition.h"
 #include "stringgrid.h"
 #include "strutils.h"
@@ -638,21 +638,13 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
         return;
     }
     // A file dialog that would open is closed and noted.
-    bool dialogOpened = false;
-    QTimer guard;
-    connect(&guard, &QTimer::timeout, this, [&] {
-        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialogOpened = true;
-            d->reject();
-        }
-    });
-    guard.start(20);
+    ModalCloser dialogs(ModalCloser::FileDialog);
     fx->click(w->BitBtn1);
     QTRY_COMPARE(fx->requests.size(), 1);
     fx->verifyOnlyRefusal(message);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!dialogOpened);
+    QCOMPARE(dialogs.closed, 0);
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
     // The text is not rebuilt: the direction behind the name stays.
     QCOMPARE(w->Memo2->Lines(), (QStringList{ "60=48=3=T=A", AdLine + "~21" }));
@@ -885,15 +877,7 @@ void TstDesignerMain::sideFileRefusesANameItCannotWrite()
         QVERIFY(fx->requests.isEmpty());
         return;
     }
-    bool dialogOpened = false;
-    QTimer guard;
-    connect(&guard, &QTimer::timeout, this, [&] {
-        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialogOpened = true;
-            d->reject();
-        }
-    });
-    guard.start(20);
+    ModalCloser dialogs(ModalCloser::FileDialog);
     DesignerFixture::focus(w->RzStringGrid1);
     QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
     QTRY_COMPARE(fx->requests.size(), 1);
@@ -901,7 +885,7 @@ void TstDesignerMain::sideFileRefusesANameItCannotWrite()
     if (QTest::currentTestFailed())
         return;
     QTest::qWait(50);
-    QVERIFY(!dialogOpened);
+    QCOMPARE(dialogs.closed, 0);
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
     QCOMPARE(QDir(fx->path("")).entryList(QDir::Files), QStringList());
     QCOMPARE(w->Memo1->Lines(), QStringList{ "x" });

@@ -1,17 +1,15 @@
-// The design load when the field pictures do not fit into memory: under a
-// limit of the process's address space, a definition of 2500 fields that
-// each cover the whole sheet stops with the error box, shows no surface and
-// leaves the program as it was and usable. A test process of its own, for
-// the limit is the whole process's.
+// Field pictures that do not fit into memory, under a limit of the process's
+// address space: a field drawn then is dropped with the error box, and the
+// design load of 2500 fields that each cover the whole sheet stops with it,
+// shows no surface and leaves the program as it was and usable. A test
+// process of its own, for the limit is the whole process's.
 #include "designerfixture.h"
 #include "frmdesignu.h"
+#include "resourcelimit.h"
 #include "stringgrid.h"
 #include "surfacefixture.h"
 
 #include <QFile>
-#include <QPushButton>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -28,26 +26,6 @@ qint64 statusKb(const char *key)
             return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
-
-// While it lives, the address space is held to a limit.
-class AddressSpaceLimit {
-public:
-    explicit AddressSpaceLimit(rlim_t bytes)
-    {
-        m_ok = getrlimit(RLIMIT_AS, &m_old) == 0;
-        struct rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_ok = m_ok && setrlimit(RLIMIT_AS, &limited) == 0;
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
-    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
-    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    struct rlimit m_old {};
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -84,12 +62,7 @@ void TstDesignMemory::tooManyPicturesStopTheLoadWithAMessage()
 
     AddressSpaceLimit limit(Limit);
     QVERIFY(limit.ok());
-    int surfaces = 0;
-    auto watch = std::make_unique<QObject>(); // ends the watch with the load
-    WhenModal("FrmDesign", [&](QWidget *m) {
-        ++surfaces;
-        m->close();
-    }, 120000, watch.get());
+    auto surfaces = std::make_unique<ModalCloser>(ModalCloser::Surface);
     fx.click(w->SpeedButton2);
     QTRY_COMPARE_WITH_TIMEOUT(fx.requests.size(), 1, 120000);
     fx.verifyOnlyMessage(Dlg::Kind::ErrorBox, QStringLiteral("Selvora FMT"), Dlg::Icon::Error,
@@ -97,8 +70,8 @@ void TstDesignMemory::tooManyPicturesStopTheLoadWithAMessage()
     if (QTest::currentTestFailed())
         return;
     QTest::qWait(100);
-    QCOMPARE(surfaces, 0);
-    watch.reset();
+    QCOMPARE(surfaces->closed, 0);
+    surfaces.reset();
     QVERIFY(!QApplication::activeModalWidget());
     // The grid is not rebuilt; the text is the grid's, as the load began with it.
     QCOMPARE(w->RzStringGrid1->rows(), grid);

@@ -480,17 +480,12 @@ void TstDesignRun::conversionErrorStopsTheRun()
     fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
     open("A.fmt");
     const GridRows before = fx->form->RzStringGrid1->rows();
-    bool shown = false;
-    QObject watch; // ends the watch with this test
-    WhenModal("FrmDesign", [&](QWidget *m) {
-        shown = true;
-        m->close();
-    }, 4000, &watch);
+    ModalCloser surfaces(ModalCloser::Surface);
     fx->click(fx->form->SpeedButton2);
     QTRY_COMPARE(fx->errorBoxes().size(), 1);
     QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'aa' is not a valid integer value."));
     QTest::qWait(100);
-    QVERIFY(!shown);
+    QCOMPARE(surfaces.closed, 0);
     QCOMPARE(fx->form->RzStringGrid1->rows(), before);
     // What the run had made of the text stays.
     QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
@@ -573,12 +568,7 @@ void TstDesignRun::headerEditsRefusedBeforeTheLoad()
         QVERIFY(fx->requests.isEmpty());
         return;
     }
-    bool shown = false;
-    QObject watch; // ends the watch with this test
-    WhenModal("FrmDesign", [&](QWidget *m) {
-        shown = true;
-        m->close();
-    }, 4000, &watch);
+    ModalCloser surfaces(ModalCloser::Surface);
     fx->click(w->SpeedButton2);
     QTRY_COMPARE(fx->requests.size(), 1);
     if (!conversion.isEmpty()) {
@@ -592,7 +582,7 @@ void TstDesignRun::headerEditsRefusedBeforeTheLoad()
         QCOMPARE(rowsOf(), rows0);
     }
     QTest::qWait(100);
-    QVERIFY(!shown);
+    QCOMPARE(surfaces.closed, 0);
     QCOMPARE(w->RzStringGrid1->rows(), grid0);
     QCOMPARE(target->text(), text);
 }

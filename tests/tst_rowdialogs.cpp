@@ -991,15 +991,7 @@ void TstRowDialogs::firstRowRefuses()
     design.TmCount = 33;
     fx->form->EdtFormAd->setText("ESKİ");
     TFrmilkSatir d(design, fx->form.get());
-    bool surfaceOpened = false;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (auto *s = qobject_cast<TFrmDesign *>(QApplication::activeModalWidget())) {
-            surfaceOpened = true;
-            s->done(QDialog::Accepted);
-        }
-    });
-    closer.start(20);
+    ModalCloser surfaces(ModalCloser::Surface);
     struct {
         bool stayed = false;
         QString focus;
@@ -1016,7 +1008,7 @@ void TstRowDialogs::firstRowRefuses()
     });
     d.exec();
     QVERIFY(seen.stayed);
-    QVERIFY(!surfaceOpened);
+    QCOMPARE(surfaces.closed, 0);
     QCOMPARE(seen.focus, refused);
     QCOMPARE(seen.header, QString());
     QCOMPARE(design.TmCount, 33);
