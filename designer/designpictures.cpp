@@ -128,7 +128,7 @@ void DrawField(QImage &surface, const QImage &templatePicture, const FieldCharac
             drawStrip(d);
     }
     p.end();
-    const int bytes = 4;
+    constexpr int bytes = 4; // a pixel of a 32-bit surface
     for (int d = 1; d <= copied; ++d) {
         if (chars.vertical) {
             const int width = qMin(Pitch, size.width() - Pitch * d);
