@@ -331,8 +331,11 @@ void TstDesignerMain::saveFailureKeepsOldFile()
     }
     WhenModal("SD", [&](QWidget *m) {
         auto *d = qobject_cast<QFileDialog *>(m);
-        // A typed path is taken as typed.
-        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QDir(fx->path("Fmt")).absoluteFilePath(target));
+        // A pasted path is taken as pasted, over the proposed name.
+        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        DesignerFixture::focus(edit);
+        edit->selectAll();
+        PasteText(d->windowHandle(), QDir(fx->path("Fmt")).absoluteFilePath(target));
         QTest::keyClick(d->windowHandle(), Qt::Key_Return);
     });
     fx->click(fx->form->BitBtn1);
