@@ -135,6 +135,9 @@ void wholeSheetLoad(int fields)
                 "%.1f s with %d pictures, taking %.0f MB; every picture drawn again and painted in %.1f s, "
                 "at most %.0f MB\n",
                 fields, seconds, shown, shownMb, redrawSeconds, redrawPeakMb);
+    // Freed pictures stay with the C library's heap for the next ones.
+    std::printf("after the surface closed, the process holds %.0f MB more than before the load\n",
+                statusMb("VmRSS:") - before);
     AppDirs::SetAppDirForTesting(QString());
 }
 
