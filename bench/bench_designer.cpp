@@ -1,16 +1,23 @@
 // Prints what the design surface costs: opening a surface of 70 rows with 50
-// field pictures, one full repaint of it, and one step of a field handle drag.
+// field pictures, one full repaint of it, and one step of a field handle drag;
+// then the time and memory of the design load of a definition whose fields
+// each cover the whole sheet.
 //
-//   bench_designer [repetitions, default 20]
+//   bench_designer [repetitions, default 20] [whole-sheet fields, default 300]
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "application.h"
+#include "appdir.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
 #include "designstate.h"
 #include "frmdesignu.h"
+#include "mainfrmu.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -53,6 +60,87 @@ std::unique_ptr<TFrmDesign> openSurface(TDesignState &state)
     return s;
 }
 
+// A figure of this process from /proc/self/status, in MB ("VmRSS", "VmHWM").
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Sets the peak resident figure back to the present one.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The design load of a definition of 70 rows whose fields all cover the whole
+// sheet, through "Tasarım": seconds until the surface stands on the screen
+// with every picture painted, and the memory the design takes then; then
+// every picture drawn again, as an edit of its field draws it, and painted.
+void wholeSheetLoad(int fields)
+{
+    QTemporaryDir dir;
+    AppDirs::SetAppDirForTesting(dir.path());
+    TMainFrm main;
+    const QString values(70, u'A');
+    QStringList lines{ QStringLiteral("70=50=3=D=BUYUK") };
+    for (int n = 1; n <= fields; ++n)
+        lines << QStringLiteral("01=70=50=01=H=D=%1=X=[F%2]").arg(values).arg(n);
+    main.Memo2->SetLines(lines);
+    main.TextToGrid();
+    main.ComputeStarts();
+    const double before = statusMb("VmRSS:");
+    QElapsedTimer t;
+    double seconds = 0, shownMb = 0, redrawSeconds = 0, redrawPeakMb = 0;
+    int shown = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *s = qobject_cast<TFrmDesign *>(QApplication::activeModalWidget());
+        if (!s || !s->windowHandle() || !s->windowHandle()->isExposed())
+            return;
+        watch.stop();
+        s->grab(); // every picture painted once
+        seconds = t.nsecsElapsed() / 1e9;
+        shownMb = statusMb("VmRSS:") - before;
+        TDesignState &state = s->State();
+        for (int n = 1; n <= fields; ++n)
+            shown += state.Image(n) != nullptr;
+        resetPeak();
+        t.restart();
+        TFrmDesign::RowValues v;
+        v.values = values;
+        v.firstColumn = QStringLiteral("1");
+        v.lastColumn = QStringLiteral("50");
+        for (int n = 1; n <= fields; ++n) {
+            state.ExistingField = true;
+            state.RowCancelled = false;
+            s->Alanolustur(n, QStringLiteral("Alan%1").arg(n), v);
+        }
+        s->grab();
+        redrawSeconds = t.nsecsElapsed() / 1e9;
+        redrawPeakMb = statusMb("VmHWM:") - before;
+        s->close();
+    });
+    watch.start(1);
+    t.start();
+    main.Button1Click();
+    std::printf("design load of %d whole-sheet fields (850 x 1190 pixels each): surface shown and painted after "
+                "%.1f s with %d pictures, taking %.0f MB; every picture drawn again and painted in %.1f s, "
+                "at most %.0f MB\n",
+                fields, seconds, shown, shownMb, redrawSeconds, redrawPeakMb);
+    // Freed pictures stay with the C library's heap for the next ones.
+    std::printf("after the surface closed, the process holds %.0f MB more than before the load\n",
+                statusMb("VmRSS:") - before);
+    AppDirs::SetAppDirForTesting(QString());
+}
+
 void send(QWidget *w, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
@@ -68,6 +156,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv, QStringLiteral("Selvora FMT"));
     const int repetitions = qMax(1, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20);
+    const int wholeSheetFields = qMax(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 300);
 
     TDesignState state;
     std::vector<double> opening, repaint, dragStep;
@@ -103,5 +192,7 @@ int main(int argc, char **argv)
     std::printf("surface of 70 rows with 50 fields: open and first show %.2f ms, full repaint %.2f ms, "
                 "handle drag step %.3f ms (medians of %d runs; a drag step must stay well inside 16 ms)\n",
                 median(opening), median(repaint), median(dragStep), repetitions);
+    std::fflush(stdout);
+    wholeSheetLoad(wholeSheetFields);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QFont>
+#include <new>
 
 TApplication::TApplication(int &argc, char **argv, const QString &title)
     : QApplication(argc, argv)
@@ -28,6 +29,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const EAppError &e) {
         Dlg::ErrorBox(e.message());
+    } catch (const std::bad_alloc &) {
+        Dlg::ErrorBox(EOutOfMemory().message());
     } catch (const std::exception &e) {
         Dlg::ErrorBox(QString::fromLocal8Bit(e.what()));
     }
@@ -41,6 +44,8 @@ bool RunCommand(const std::function<void()> &command)
         return true;
     } catch (const EAppError &e) {
         Dlg::ErrorBox(e.message());
+    } catch (const std::bad_alloc &) {
+        Dlg::ErrorBox(EOutOfMemory().message());
     }
     return false;
 }

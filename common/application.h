@@ -15,8 +15,9 @@ public:
 // the same metrics, which the windows' pixel sizes were made for.
 QFont WindowFont();
 
-// Runs one command: a failure it raises ends it at the failing step and
-// shows the error box; the program runs on. True when it ran to its end.
+// Runs one command: a failure it raises (an EAppError, or memory that could
+// not be had) ends it at the failing step and shows the error box; the
+// program runs on. True when it ran to its end.
 bool RunCommand(const std::function<void()> &command);
 
 // Handles pending window messages once.

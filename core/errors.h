@@ -30,3 +30,10 @@ class EFOpenError : public EAppError {
 public:
     using EAppError::EAppError;
 };
+
+// Memory that could not be had, for a picture (Qt gives a null one) or
+// anything else (std::bad_alloc, which the error box shows the same way).
+class EOutOfMemory : public EAppError {
+public:
+    EOutOfMemory() : EAppError(QStringLiteral("Out of memory")) {}
+};

@@ -9,12 +9,14 @@ using StrUtils::Trim;
 
 qint64 FieldDefinition::Width() const
 {
-    if (IsHorizontal())
-        return qAbs(qint64(TmBit) - qint64(TmBas)) + 1;
-    return qAbs(qint64(SutunBit) - qint64(Sutunbas)) + 1;
+    return IsHorizontal() ? FormDefinition::RangeLength(TmBas, TmBit) : FormDefinition::RangeLength(Sutunbas, SutunBit);
 }
 
 namespace FormDefinition {
+
+bool IsHorizontal(const QString &yatDik) { return yatDik == QLatin1String("Y"); }
+
+qint64 RangeLength(qint64 first, qint64 last) { return qAbs(last - first) + 1; }
 
 QString ReadFileText(const QString &path) { return Ansi::ReadFile(path); }
 

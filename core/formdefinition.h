@@ -5,6 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+namespace FormDefinition {
+
+// The one rule of a field's arrangement, for both programs: exactly "Y" is
+// horizontal (one character per row), anything else vertical (one per column).
+bool IsHorizontal(const QString &yatDik);
+
+// The positions from first to last, both included, whichever way they run.
+qint64 RangeLength(qint64 first, qint64 last);
+
+} // namespace FormDefinition
+
 struct FormHeader {
     int TmSay = 0;
     int SutunSay = 0;
@@ -27,9 +38,9 @@ struct FieldDefinition {
     int MinAlanOkuma = 0;
     QString Kontrol;
 
-    // "Y" (upper case) is horizontal, anything else vertical.
-    bool IsHorizontal() const { return YatDik == QLatin1String("Y"); }
-    // Characters the field gives the data line.
+    bool IsHorizontal() const { return FormDefinition::IsHorizontal(YatDik); }
+    // Characters the field gives the data line: its rows when horizontal,
+    // else its columns.
     qint64 Width() const;
 };
 

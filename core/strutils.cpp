@@ -59,6 +59,8 @@ int StrToInt(const QString &s)
     return v;
 }
 
+bool TryStrToInt(const QString &s, int &value) { return parseInt(Trim(s), value); }
+
 int StrToIntDef(const QString &s, int fallback)
 {
     int v = 0;

@@ -13,6 +13,9 @@ QString TrimRight(const QString &s);
 // ("'%s' is not a valid integer value") on anything else.
 int StrToInt(const QString &s);
 
+// Whether StrToInt would take s; value is then its number.
+bool TryStrToInt(const QString &s, int &value);
+
 // Like StrToInt, but gives fallback instead of throwing.
 int StrToIntDef(const QString &s, int fallback);
 

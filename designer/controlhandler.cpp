@@ -153,6 +153,9 @@ TControlHandler::~TControlHandler() = default;
 
 void TControlHandler::SetControl(QWidget *control)
 {
+    // A drag belongs to the control it started on: it ends with it (a field
+    // deleted while its frame is dragged).
+    FDragging = false;
     FControl = control;
     UpdateRegion();
 }
@@ -223,9 +226,9 @@ void TControlHandler::HandlerMouseUp()
     // The screen cursor goes back to the default, whoever changed it.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    FDragging = false;
-    if (!FControl)
+    if (!FDragging || !FControl)
         return;
+    FDragging = false;
     FControl->setGeometry(FNewRect);
     UpdateRegion();
 }

@@ -52,7 +52,8 @@ public:
     ~TControlHandler() override;
 
     QWidget *Control() const { return FControl; }
-    // Wraps the frame around control, a child of the plane; null hides the frame.
+    // Wraps the frame around control, a child of the plane; null hides the
+    // frame. A drag under way ends: the release that follows moves nothing.
     void SetControl(QWidget *control);
 
     // The rectangle moved and resized controls must stay inside (the sheet's

@@ -1,4 +1,5 @@
 #include "definitiontext.h"
+#include "formdefinition.h"
 #include "strutils.h"
 
 namespace DefinitionText {
@@ -33,12 +34,13 @@ GridRow CellsFromLine(const QString &line)
 
 QString LengthOf(const GridRow &row)
 {
-    const bool vertical = row[ColArrangement] == QLatin1String("D");
-    const QString &first = row[vertical ? ColFirstCol : ColFirstRow];
-    const QString &last = row[vertical ? ColLastCol : ColLastRow];
+    // As the reader program gives the field its width.
+    const bool horizontal = FormDefinition::IsHorizontal(row[ColArrangement]);
+    const QString &first = row[horizontal ? ColFirstRow : ColFirstCol];
+    const QString &last = row[horizontal ? ColLastRow : ColLastCol];
     const qint64 b = StrUtils::StrToInt(last);
     const qint64 a = StrUtils::StrToInt(first);
-    return QString::number(qAbs(b - a) + 1);
+    return QString::number(FormDefinition::RangeLength(a, b));
 }
 
 void TextToGrid(const QStringList &lines, HeaderEdits &edits, GridRows &rows)

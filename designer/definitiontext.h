@@ -47,8 +47,9 @@ HeaderEdits HeaderFromLine(const QString &line);
 // A field line's cells 1 to 7 by their fixed positions; never fails.
 GridRow CellsFromLine(const QString &line);
 
-// The field's length from its cells (columns for "D", rows otherwise), the
-// later cell of the pair converted first; throws EConvertError.
+// The field's length from its cells, by the reader program's width rule
+// (rows for exactly "Y", columns otherwise), the later cell of the pair
+// converted first; throws EConvertError.
 QString LengthOf(const GridRow &row);
 
 // Fills edits and rows from the text's lines: rows becomes one empty row per

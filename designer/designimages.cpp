@@ -1,5 +1,6 @@
 #include "designimages.h"
 #include "designgeometry.h"
+#include "designpictures.h"
 
 #include <QBitmap>
 #include <QContextMenuEvent>
@@ -15,12 +16,16 @@ TImage::TImage(QWidget *parent)
 
 QImage &TImage::Canvas()
 {
-    if (m_surface.isNull()) {
-        m_surface = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
-        m_surface.fill(Qt::white);
-    }
+    if (m_surface.isNull())
+        m_surface = DesignPictures::WhitePicture(QSize(qMax(1, width()), qMax(1, height())));
     m_dirty = true;
     return m_surface;
+}
+
+void TImage::SetPicture(const QImage &picture)
+{
+    m_surface = picture;
+    Changed();
 }
 
 void TImage::Changed()
@@ -33,6 +38,8 @@ void TImage::SetTransparent(bool on)
 {
     m_transparent = on;
     m_dirty = true;
+    if (!on)
+        m_shown = QPixmap();
     update();
 }
 
@@ -40,13 +47,16 @@ void TImage::paintEvent(QPaintEvent *)
 {
     if (m_surface.isNull())
         return;
+    QPainter p(this);
+    if (!m_transparent) {
+        p.drawImage(0, 0, m_surface);
+        return;
+    }
     if (m_dirty) {
         m_shown = QPixmap::fromImage(m_surface);
-        if (m_transparent)
-            m_shown.setMask(m_shown.createMaskFromColor(Qt::white));
+        m_shown.setMask(m_shown.createMaskFromColor(Qt::white));
         m_dirty = false;
     }
-    QPainter p(this);
     p.drawPixmap(0, 0, m_shown);
 }
 

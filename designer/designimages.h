@@ -10,14 +10,19 @@ class QMenu;
 // A picture control. Its drawing surface is made, white, at the control's
 // size when it is first used and keeps that size when the control is
 // resized; it is shown from the control's top-left corner and cut at its
-// edges. A transparent picture shows its white as see-through.
+// edges. An opaque picture is painted straight from its surface, so that it
+// holds that one picture and no second copy; a transparent one shows its
+// white as see-through, through a masked copy.
 class TImage : public QWidget {
     Q_OBJECT
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    // The drawing surface; made on first use. Call Changed() after drawing.
+    // The drawing surface; made on first use (throws EOutOfMemory when it
+    // cannot be). Call Changed() after drawing.
     QImage &Canvas();
+    // The drawing surface given whole.
+    void SetPicture(const QImage &picture);
     const QImage &Surface() const { return m_surface; }
     bool HasSurface() const { return !m_surface.isNull(); }
     void Changed();
@@ -40,7 +45,7 @@ protected:
 
 private:
     QImage m_surface;
-    QPixmap m_shown;
+    QPixmap m_shown; // a transparent picture as shown
     bool m_transparent = false;
     bool m_dirty = true;
     bool m_leftDown = false;

@@ -6,6 +6,13 @@
 
 namespace DesignPictures {
 
+// A white picture of the size (RGB32), the one way the designer makes a
+// drawing surface. Throws EOutOfMemory where Qt would give a null picture,
+// and also where the memory left would not hold the picture and the work
+// around it (the window, its painting, a message), so that running out is
+// met here and not in the middle of Qt's own work.
+QImage WhitePicture(QSize size);
+
 // A picture of the sheet control's size (850 x 1190): pale green bubbles for
 // 50 columns and tmCount rows on white; rows past the picture are not seen.
 QImage SheetPicture(int tmCount, QSize size = QSize(850, 1190));

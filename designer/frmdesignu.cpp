@@ -1,4 +1,5 @@
 #include "frmdesignu.h"
+#include "application.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
 #include "definitionlayout.h"
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace DesignGeometry;
 
@@ -211,14 +214,10 @@ void TFrmDesign::FormCreate()
     FHandler->setObjectName(QStringLiteral("FHandler"));
     FHandler->SetLimits(SheetBounds(m_state.TmCount));
     ShowStrip();
-    Image1->Canvas() = DesignPictures::SheetPicture(m_state.TmCount, Image1->size());
-    Image1->Changed();
-    Image2->Canvas() = DesignPictures::TemplatePicture(Image2->size());
-    Image2->Changed();
-    Image3->Canvas() = DesignPictures::StripPicture(false);
-    Image3->Changed();
-    Image5->Canvas() = DesignPictures::StripPicture(true);
-    Image5->Changed();
+    Image1->SetPicture(DesignPictures::SheetPicture(m_state.TmCount, Image1->size()));
+    Image2->SetPicture(DesignPictures::TemplatePicture(Image2->size()));
+    Image3->SetPicture(DesignPictures::StripPicture(false));
+    Image5->SetPicture(DesignPictures::StripPicture(true));
     Image6->Canvas(); // the print picture, white until the first print
     updatePlaneSize();
 }
@@ -384,40 +383,41 @@ void TFrmDesign::connectField(TFieldImage *image)
 
 void TFrmDesign::Alanolustur(int n, const QString &caption, const RowValues &v)
 {
-    try {
-        if (!m_state.ExistingField) {
-            auto *image = new TFieldImage(Plane);
-            m_state.SetImage(n, image);
-            image->setObjectName(QStringLiteral("Alan") + QString::number(n));
-            connectField(image);
-            image->Hint = caption.toUpper();
-            image->setGeometry(bevel1->geometry());
-            image->Canvas();
-            image->Tag = n;
-            image->show(); // the handle raises itself above new pictures
-        }
-        if (m_state.RowCancelled && m_state.NewField)
-            m_state.Row(m_state.FieldCount).TmBas.clear();
-        if (!m_state.RowCancelled) {
-            if (TFieldImage *image = m_state.Image(n)) {
-                m_state.CurrentRow = image->Tag;
-                DesignPictures::FieldCharacters chars;
-                chars.vertical = v.arrangement == 0;
-                const DefinitionRow &row = m_state.Row(n);
-                m_state.ReverseText = chars.vertical ? row.RowsBackward() : row.ColumnsBackward();
-                const qint64 a = (chars.vertical ? v.firstColumn : v.firstRow).toInt();
-                const qint64 b = (chars.vertical ? v.lastColumn : v.lastRow).toInt();
-                chars.count = int(qMin<qint64>(qAbs(a - b) + 1, 4096));
-                chars.values = v.values;
-                chars.reversed = m_state.ReverseText;
-                DesignPictures::DrawField(image->Canvas(), Image2->Surface(), chars);
-                image->Changed();
-            }
-        }
-        m_state.RowCancelled = false;
-    } catch (...) {
-        // The steps done stay done.
+    // Whatever fails here (memory, above all) goes to the caller's handler.
+    if (!m_state.ExistingField) {
+        // The picture is whole before it joins the surface and the table: one
+        // that cannot be made leaves nothing behind.
+        const QRect bounds = bevel1->geometry();
+        const QImage surface = DesignPictures::WhitePicture(QSize(qMax(1, bounds.width()), qMax(1, bounds.height())));
+        auto image = std::make_unique<TFieldImage>(Plane);
+        image->setObjectName(QStringLiteral("Alan") + QString::number(n));
+        connectField(image.get());
+        image->Hint = caption.toUpper();
+        image->setGeometry(bounds);
+        image->SetPicture(surface);
+        image->Tag = n;
+        m_state.SetImage(n, image.get());
+        image.release()->show(); // the handle raises itself above new pictures
     }
+    if (m_state.RowCancelled && m_state.NewField)
+        m_state.Row(m_state.FieldCount).TmBas.clear();
+    if (!m_state.RowCancelled) {
+        if (TFieldImage *image = m_state.Image(n)) {
+            m_state.CurrentRow = image->Tag;
+            DesignPictures::FieldCharacters chars;
+            chars.vertical = v.arrangement == 0;
+            const DefinitionRow &row = m_state.Row(n);
+            m_state.ReverseText = chars.vertical ? row.RowsBackward() : row.ColumnsBackward();
+            const qint64 a = (chars.vertical ? v.firstColumn : v.firstRow).toInt();
+            const qint64 b = (chars.vertical ? v.lastColumn : v.lastRow).toInt();
+            chars.count = int(qMin<qint64>(qAbs(a - b) + 1, 4096));
+            chars.values = v.values;
+            chars.reversed = m_state.ReverseText;
+            DesignPictures::DrawField(image->Canvas(), Image2->Surface(), chars);
+            image->Changed();
+        }
+    }
+    m_state.RowCancelled = false;
 }
 
 void TFrmDesign::Image2Click(TImage *sender)
@@ -517,10 +517,12 @@ void TFrmDesign::Button1Click()
             fields.append({ image->pos(), image->Surface() });
     }
     const TImage *strip = m_state.TmOnLeft ? Image5 : Image3;
-    Image6->Canvas() = PrintComposition::Compose(Image1->Surface(), strip->Surface(), m_state.TmOnLeft, fields);
-    Image6->Changed();
-    if (!FrmYazdir)
-        return;
-    FrmYazdir->QRImage1->Picture = Image6->Surface().copy();
-    FrmYazdir->QuickRep1->Print();
+    RunCommand([&] {
+        Image6->SetPicture(PrintComposition::Compose(Image1->Surface(), strip->Surface(), m_state.TmOnLeft, fields));
+        if (!FrmYazdir)
+            return;
+        // The report keeps the picture as it is now: a later print makes a new one.
+        FrmYazdir->QRImage1->Picture = Image6->Surface();
+        FrmYazdir->QuickRep1->Print();
+    });
 }

@@ -1,6 +1,7 @@
 // Field row editing on the design surface: a drawn rectangle, an existing
 // field or a pasted one through the row dialog, and the copy and paste of a
 // field's size.
+#include "application.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
 #include "frmdesignu.h"
@@ -74,23 +75,33 @@ void TFrmDesign::FMTSatrOlutur1Click()
     dialog.cmbveriler->setEditText(e.Deger);
     dialog.exec();
 
+    const int row = m_state.CurrentRow;
+    const auto picture = [&] { Alanolustur(row, QStringLiteral("Alan") + QString::number(row), ValuesOf(dialog)); };
+    bool pictured = true;
     if (paste) {
         if (m_state.RowCancelled) {
             // A cancelled paste leaves no row behind.
-            m_state.Row(m_state.CurrentRow).TmBas.clear();
+            m_state.Row(row).TmBas.clear();
             m_state.RowCancelled = false;
         } else {
             // The pasted field's picture covers the cells its confirmed numbers name.
-            const DefinitionRow &r = m_state.Row(m_state.CurrentRow);
+            const DefinitionRow &r = m_state.Row(row);
             bevel1->setGeometry(CellsRect(ClampRowLabel(r.TmBas.toInt(), m_state.TmCount),
                                           ClampColumnLabel(r.Sutunbas.toInt()),
                                           ClampRowLabel(r.TmBit.toInt(), m_state.TmCount),
                                           ClampColumnLabel(r.SutunBit.toInt()), m_state.TmOnLeft));
             m_state.ExistingField = false;
-            Alanolustur(m_state.CurrentRow, QStringLiteral("Alan") + QString::number(m_state.CurrentRow), ValuesOf(dialog));
+            pictured = RunCommand(picture);
         }
     } else {
-        Alanolustur(m_state.CurrentRow, QStringLiteral("Alan") + QString::number(m_state.CurrentRow), ValuesOf(dialog));
+        pictured = RunCommand(picture);
+    }
+    if (!pictured) {
+        // A field whose picture could not be made is no field: its row goes,
+        // as when its dialog is left with "Vazgeç".
+        if (!m_state.Image(row))
+            m_state.Row(row).TmBas.clear();
+        m_state.RowCancelled = false;
     }
     bevel1->hide();
     m_state.NewField = false;

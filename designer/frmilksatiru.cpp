@@ -1,4 +1,5 @@
 #include "frmilksatiru.h"
+#include "application.h"
 #include "definitiontext.h"
 #include "designercontrols.h"
 #include "designgeometry.h"
@@ -86,7 +87,7 @@ void TFrmilkSatir::Button1Click()
     using namespace DesignGeometry;
     // The header holds two digits for each count; its name ends the line.
     using namespace InputChecks;
-    if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
+    if (RefuseInput(EdtFormAd, FormNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
         || RefuseInput(edttmsay, NumberProblem(QStringLiteral("Satır Sayısı"), edttmsay->text(), 1, MaxCount))
         || RefuseInput(edtsutunsay, NumberProblem(QStringLiteral("Sütun Sayısı"), edtsutunsay->text(), 1, MaxCount)))
         return;
@@ -100,8 +101,11 @@ void TFrmilkSatir::Button1Click()
 
     m_designing = true;
     const auto designed = qScopeGuard([this] { m_designing = false; });
-    // The surface's creation draws TmCount rows and the strip of the TmOnLeft side.
-    auto design = std::make_unique<TFrmDesign>(m_state, this);
+    // The surface's creation draws TmCount rows and the strip of the TmOnLeft
+    // side; one that cannot be made leaves this dialog open.
+    std::unique_ptr<TFrmDesign> design;
+    if (!RunCommand([&] { design = std::make_unique<TFrmDesign>(m_state, this); }))
+        return;
     design->setWindowTitle(QStringLiteral("SELVORA FORM TANIM  -  ") + EdtFormAd->text());
     // The header the grid would write: the side letter as TmOnLeft, a
     // one-digit count with a leading "0", so that the counts are the first

@@ -17,8 +17,9 @@ public:
     explicit TFrmilkSatir(TDesignState &state, QWidget *parent = nullptr);
 
 public slots:
-    // "Devam": refuses counts other than 1 to 99 and a name the header cannot
-    // hold; otherwise returns when the design of the new form has ended.
+    // "Devam": refuses counts other than 1 to 99 and a name that the header
+    // or a file name cannot hold; otherwise returns when the design of the
+    // new form has ended.
     void Button1Click();
     // "Vazgeç": closes, nothing written.
     void Button2Click();

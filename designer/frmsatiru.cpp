@@ -194,6 +194,11 @@ void TFrmSatir::DevamClick()
     for (const auto &n : numbers)
         if (RefuseInput(n.edit, NumberProblem(QString::fromUtf8(n.what), n.edit->text(), 1, n.high)))
             return;
+    // Before the size test, which would count a pasted line end as a value character.
+    using InputChecks::TextProblem;
+    if (RefuseInput(cmbveriler, TextProblem(QStringLiteral("Okunacak Veri"), cmbveriler->currentText()))
+        || RefuseInput(EdtAlanAd, TextProblem(QStringLiteral("Alan Adı"), EdtAlanAd->text())))
+        return;
     const int needed = qAbs(rowNumber(first) - rowNumber(last)) + 1;
     const int entered = characterCount(cmbveriler->currentText());
     if (needed != entered) {
@@ -203,10 +208,6 @@ void TFrmSatir::DevamClick()
                              .arg(entered));
         return;
     }
-    using InputChecks::TextProblem;
-    if (RefuseInput(cmbveriler, TextProblem(QStringLiteral("Okunacak Veri"), cmbveriler->currentText()))
-        || RefuseInput(EdtAlanAd, TextProblem(QStringLiteral("Alan Adı"), EdtAlanAd->text())))
-        return;
     m_state.RowValid = true;
 
     // One digit gets its "0"; setting the texts runs the row limits again.

@@ -25,9 +25,9 @@ public:
 
 public slots:
     void FormCreate();
-    // Refuses rows off the sheet, columns outside 1 to 50, a wrong number of
-    // value characters and texts a line cannot hold; otherwise writes row
-    // CurrentRow and closes.
+    // Refuses rows off the sheet, columns outside 1 to 50, texts a line
+    // cannot hold and a wrong number of value characters, in this order;
+    // otherwise writes row CurrentRow and closes.
     void DevamClick();
     // "Vazgeç": ExistingField and RowCancelled set, closes, writes nothing.
     void Button1Click();

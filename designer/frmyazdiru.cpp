@@ -1,5 +1,7 @@
 #include "frmyazdiru.h"
+#include "errors.h"
 #include "printcomposition.h"
+#include "savefile.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -9,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QSaveFile>
 
 #include <functional>
 
@@ -74,10 +77,22 @@ bool TQuickRep::Print()
 {
     const QString pdf = qEnvironmentVariable("SELVORAFMT_PRINT_PDF");
     if (!pdf.isEmpty()) {
-        QPdfWriter writer(pdf); // a PDF writer, unlike a QPrinter, looks for no printer
-        writer.setResolution(1200);
-        writer.setCreator(QApplication::applicationName());
-        return withProgress([&] { return PrintOn(writer); });
+        // The file is ours to open, so that a path that cannot be written
+        // gives its reason; an old file is replaced only by a whole page.
+        QSaveFile file(pdf);
+        file.setDirectWriteFallback(true);
+        if (!file.open(QIODevice::WriteOnly))
+            throw EFCreateError(SaveFile::CreateErrorText(pdf, file.errorString()));
+        bool printed = false;
+        {
+            QPdfWriter writer(&file); // a PDF writer, unlike a QPrinter, looks for no printer
+            writer.setResolution(1200);
+            writer.setCreator(QApplication::applicationName());
+            printed = withProgress([&] { return PrintOn(writer); });
+        }
+        if (!printed || !file.commit())
+            throw EFCreateError(SaveFile::CreateErrorText(pdf, file.errorString()));
+        return true;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())

@@ -22,9 +22,11 @@ public:
     using QObject::QObject;
     TQRImage *Image = nullptr;
     // Prints on the default printer, or, when SELVORAFMT_PRINT_PDF names a
-    // file, into that PDF without asking for a printer. With neither nothing
-    // is printed and nothing is shown. A progress window shows while it
-    // prints. True when a page was printed.
+    // file, into that PDF without asking for a printer; a PDF that cannot be
+    // written throws EFCreateError ("Cannot create file ...") and leaves an
+    // old file as it was. Without a printer nothing is printed and nothing is
+    // shown. A progress window shows while it prints. True when a page was
+    // printed.
     bool Print();
     // Sets the device to a full A4 portrait page and paints the picture over
     // its box; false when the device cannot be painted on.

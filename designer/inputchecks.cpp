@@ -1,6 +1,8 @@
 #include "inputchecks.h"
 #include "ansi.h"
 
+#include <initializer_list>
+
 namespace InputChecks {
 
 bool IsNumberIn(const QString &text, int low, int high)
@@ -31,14 +33,69 @@ bool HasSeparator(const QString &text)
     return false;
 }
 
-QString TextProblem(const QString &what, const QString &text)
+bool HasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20)
+            return true;
+    return false;
+}
+
+bool HasPathSeparator(const QString &text) { return text.contains(u'/') || text.contains(u'\\'); }
+
+static QString separatorProblem(const QString &what, const QString &text)
 {
     if (HasSeparator(text))
         return what + QStringLiteral(" içinde \"=\", \"[\", \"]\" ve \"~\" karakterleri kullanılamaz.");
+    return QString();
+}
+
+static QString controlProblem(const QString &what, const QString &text)
+{
+    if (HasControlCharacter(text))
+        return what + QStringLiteral(" içinde satır sonu ve kontrol karakterleri kullanılamaz.");
+    return QString();
+}
+
+static QString codePageProblem(const QString &what, const QString &text)
+{
     const QString foreign = Ansi::FirstNotEncodable(text);
     if (!foreign.isEmpty())
         return what + QStringLiteral(" içinde \"%1\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.").arg(foreign);
     return QString();
+}
+
+static QString pathProblem(const QString &what, const QString &text)
+{
+    if (HasPathSeparator(text))
+        return what + QStringLiteral(" içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    return QString();
+}
+
+using Check = QString (*)(const QString &what, const QString &text);
+
+// The message of the first check that refuses the text.
+static QString firstProblem(const QString &what, const QString &text, std::initializer_list<Check> checks)
+{
+    for (const Check check : checks)
+        if (QString message = check(what, text); !message.isEmpty())
+            return message;
+    return QString();
+}
+
+QString TextProblem(const QString &what, const QString &text)
+{
+    return firstProblem(what, text, { separatorProblem, controlProblem, codePageProblem });
+}
+
+QString FormNameProblem(const QString &what, const QString &text)
+{
+    return firstProblem(what, text, { separatorProblem, controlProblem, codePageProblem, pathProblem });
+}
+
+QString SideFileNameProblem(const QString &what, const QString &text)
+{
+    return firstProblem(what, text, { controlProblem, codePageProblem, pathProblem });
 }
 
 } // namespace InputChecks

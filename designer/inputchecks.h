@@ -1,8 +1,9 @@
 #pragma once
-// What the designer refuses where it is typed: numbers outside the range a
-// definition line can hold, the separators of a line, and characters that
-// the files' code page cannot hold. Each check gives the message to show, or
-// an empty text when the input passes.
+// What the designer refuses where it is typed or pasted: numbers outside the
+// range a definition line can hold, the separators of a line, line ends and
+// other control characters, characters that the files' code page cannot hold,
+// and in a form name, which proposes a file name, the path separators. Each
+// check gives the message to show, or an empty text when the input passes.
 #include <QString>
 
 namespace InputChecks {
@@ -21,8 +22,25 @@ QString NumberProblem(const QString &what, const QString &text, int low, int hig
 // "~" starts the reading direction.
 bool HasSeparator(const QString &text);
 
-// The separator message, or the one that names the first character the
-// code page cannot hold, for a text that goes into a definition line.
+// A line end or another control character (codes 0 to 31): a pasted line
+// end would split the definition line.
+bool HasControlCharacter(const QString &text);
+
+// "/" or "\": a form name with one would propose a file outside the fmt folder.
+bool HasPathSeparator(const QString &text);
+
+// For a text that goes into a definition line: the separator message, the
+// control character message, or the one that names the first character the
+// code page cannot hold.
 QString TextProblem(const QString &what, const QString &text);
+
+// For a form name, which also proposes the definition's file name: those of
+// TextProblem, then the path separator message.
+QString FormNameProblem(const QString &what, const QString &text);
+
+// For the form name as the field side file writes it (its first line and
+// its proposed name): the control character, code page and path separator
+// messages; the separators of a definition line do no harm there.
+QString SideFileNameProblem(const QString &what, const QString &text);
 
 } // namespace InputChecks

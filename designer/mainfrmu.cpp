@@ -33,9 +33,25 @@ using namespace DefinitionText;
 
 TMainFrm *MainFrm = nullptr;
 
-static const QStringList OpenFilters{ QStringLiteral("FMT Dosyaları (*.fmt)"), QStringLiteral("TXT Dosyaları (*.txt)") };
-static const QStringList SaveFilters{ QStringLiteral("FMT dosyaları (*.FMT)"), QStringLiteral("TXT Dosyaları (*.txt)"),
-                                      QStringLiteral("Tüm Dosyalar (*.*)") };
+// A file dialog's filter and the extension it gives a typed name.
+struct FileType {
+    QString filter;
+    QString extension;
+    bool anyExtension = false; // a name with an extension of its own keeps it
+};
+static const QList<FileType> OpenTypes{ { QStringLiteral("FMT Dosyaları (*.fmt)"), QStringLiteral("fmt") },
+                                        { QStringLiteral("TXT Dosyaları (*.txt)"), QStringLiteral("txt") } };
+static const QList<FileType> SaveTypes{ { QStringLiteral("FMT dosyaları (*.FMT)"), QStringLiteral("FMT") },
+                                        { QStringLiteral("TXT Dosyaları (*.txt)"), QStringLiteral("txt") },
+                                        { QStringLiteral("Tüm Dosyalar (*.*)"), QStringLiteral("FMT"), true } };
+
+static QStringList filtersOf(const QList<FileType> &types)
+{
+    QStringList out;
+    for (const FileType &t : types)
+        out << t.filter;
+    return out;
+}
 
 void TLinesMemo::SetLines(const QStringList &lines)
 {
@@ -194,19 +210,38 @@ void TMainFrm::buildWindow()
     Memo2->lower();
 }
 
-// A typed name without an extension gets the one of the chosen filter.
-static void followFilterSuffix(QFileDialog *d, const QStringList &filters, const QStringList &suffixes)
+// The dialog's own default suffix, which it adds to a typed name without a
+// dot: one that no one types, taken off again by chosenPath. The program
+// completes the name itself (TypedFileName), also where it holds a dot; an
+// empty suffix would make the dialog take an emptied name for its folder.
+static const QString TypedWithoutDot = QStringLiteral("\x01");
+
+static void setTypes(QFileDialog *d, const QList<FileType> &types)
 {
-    QObject::connect(d, &QFileDialog::filterSelected, d, [d, filters, suffixes](const QString &f) {
-        d->setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.constFirst()));
-    });
+    d->setNameFilters(filtersOf(types));
+    d->setDefaultSuffix(TypedWithoutDot);
 }
 
-// The file that the accepted dialog's name means: with the dialog's default
-// extension, the existing file whose extension differs only in letter case.
-static QString chosenFile(const QFileDialog *d)
+// The accepted dialog's name as typed or chosen.
+static QString chosenPath(const QFileDialog *d)
 {
-    return TypedFileName::FindAgain(d->selectedFiles().constFirst(), d->defaultSuffix());
+    QString path = d->selectedFiles().constFirst();
+    if (path.endsWith(u'.' + TypedWithoutDot))
+        path.chop(TypedWithoutDot.size() + 1);
+    return path;
+}
+
+// What the accepted dialog's name is completed with: the extension of its
+// chosen filter.
+static TypedFileName::Types typesOf(const QFileDialog *d, const QList<FileType> &types)
+{
+    const qsizetype chosen = qMax<qsizetype>(0, filtersOf(types).indexOf(d->selectedNameFilter()));
+    TypedFileName::Types t;
+    t.extension = types.at(chosen).extension;
+    t.anyExtension = types.at(chosen).anyExtension;
+    for (const FileType &f : types)
+        t.extensions << f.extension;
+    return t;
 }
 
 void TMainFrm::buildDialogs()
@@ -216,9 +251,7 @@ void TMainFrm::buildDialogs()
     OD->setOption(QFileDialog::DontUseNativeDialog);
     OD->setAcceptMode(QFileDialog::AcceptOpen);
     OD->setFileMode(QFileDialog::AnyFile);
-    OD->setNameFilters(OpenFilters);
-    OD->setDefaultSuffix(QStringLiteral("fmt"));
-    followFilterSuffix(OD, OpenFilters, { QStringLiteral("fmt"), QStringLiteral("txt") });
+    setTypes(OD, OpenTypes);
 
     SD = new QFileDialog(this);
     SD->setObjectName(QStringLiteral("SD"));
@@ -226,9 +259,7 @@ void TMainFrm::buildDialogs()
     SD->setOption(QFileDialog::DontConfirmOverwrite);
     SD->setAcceptMode(QFileDialog::AcceptSave);
     SD->setFileMode(QFileDialog::AnyFile);
-    SD->setNameFilters(SaveFilters);
-    SD->setDefaultSuffix(QStringLiteral("FMT"));
-    followFilterSuffix(SD, SaveFilters, { QStringLiteral("FMT"), QStringLiteral("txt"), QStringLiteral("FMT") });
+    setTypes(SD, SaveTypes);
 }
 
 QString TMainFrm::DefinitionFolder() const
@@ -272,6 +303,7 @@ void TMainFrm::FormShow()
         LoadFileIntoMemo(Edit1->text());
         TextToGrid();
         ComputeStarts();
+        m_currentFile = QFileInfo(Edit1->text()).absoluteFilePath();
         Button1Click();
     });
 }
@@ -336,32 +368,57 @@ void TMainFrm::Button2Click()
     OD->setDirectory(DefinitionFolder());
     if (OD->exec() != QDialog::Accepted || OD->selectedFiles().isEmpty())
         return;
-    const QString path = chosenFile(OD);
-    RunCommand([this, path] {
+    const QString path = TypedFileName::FindToOpen(chosenPath(OD), typesOf(OD, OpenTypes));
+    bool read = false;
+    const bool loaded = RunCommand([this, path, &read] {
         Memo2->Clear();
         LoadFileIntoMemo(path);
+        read = true;
         TextToGrid();
         ComputeStarts();
     });
+    // A file that cannot be opened leaves the definition on screen; one that
+    // loads only in part is no longer the file the grid shows.
+    if (loaded)
+        m_currentFile = path;
+    else if (read)
+        m_currentFile.clear();
+}
+
+bool TMainFrm::RefuseHeaderEdits(bool forDesign)
+{
+    using namespace InputChecks;
+    // The design load's own conversion error names a count that is no number.
+    int count = 0;
+    const bool leftToLoad = forDesign
+        && !StrUtils::TryStrToInt(DefinitionLayout::HeaderTmSay(DefinitionText::HeaderLine(HeaderEdits())), count);
+    return RefuseInput(EdtFormAd, FormNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
+        || (!leftToLoad
+            && RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), EdtTMSayi->text(), 1, MaxCount)))
+        || RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount));
 }
 
 void TMainFrm::BitBtn1Click()
 {
     // The header's counts and name as the file can hold them, or nothing is done.
-    using namespace InputChecks;
-    if (RefuseInput(EdtFormAd, TextProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
-        || RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), EdtTMSayi->text(), 1, MaxCount))
-        || RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount)))
+    if (RefuseHeaderEdits(false))
         return;
     GridToText();
-    SD->setDirectory(DefinitionFolder());
-    SD->selectNameFilter(SaveFilters.at(0));
-    SD->setDefaultSuffix(QStringLiteral("FMT"));
-    SD->selectFile(EdtFormAd->text());
+    // The file the definition came from is proposed as it stands on disk;
+    // a new form proposes its name.
+    const QFileInfo current(m_currentFile);
+    const bool proposeCurrent = !m_currentFile.isEmpty();
+    SD->setDirectory(proposeCurrent ? current.absolutePath() : DefinitionFolder());
+    SD->selectNameFilter(SaveTypes.at(0).filter);
+    SD->selectFile(proposeCurrent ? current.fileName() : EdtFormAd->text());
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
-    const QString path = chosenFile(SD);
-    RunCommand([this, path] { SaveLines(path, Memo2->Lines()); });
+    const QString selected = chosenPath(SD);
+    const QString path = proposeCurrent && QFileInfo(selected) == current
+        ? m_currentFile
+        : TypedFileName::FindAgain(selected, typesOf(SD, SaveTypes));
+    if (RunCommand([this, path] { SaveLines(path, Memo2->Lines()); }))
+        m_currentFile = path;
 }
 
 void TMainFrm::SpeedButton1Click()
@@ -369,6 +426,7 @@ void TMainFrm::SpeedButton1Click()
     RzStringGrid1->setRows(GridRows());
     EdtTMSayi->clear();
     Memo2->Clear();
+    m_currentFile.clear();
     Button1Click();
 }
 
@@ -400,13 +458,14 @@ void TMainFrm::SatrSil1Click()
 
 void TMainFrm::BilgileriKaydet1Click()
 {
+    if (RefuseInput(EdtFormAd, InputChecks::SideFileNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text())))
+        return;
     SD->setDirectory(DefinitionFolder());
-    SD->selectNameFilter(SaveFilters.at(1));
-    SD->setDefaultSuffix(QStringLiteral("txt"));
+    SD->selectNameFilter(SaveTypes.at(1).filter);
     SD->selectFile(EdtFormAd->text() + QStringLiteral("_sbl"));
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
-    const QString path = chosenFile(SD);
+    const QString path = TypedFileName::FindAgain(chosenPath(SD), typesOf(SD, SaveTypes));
     Memo1->SetLines(SideFileLines(EdtFormAd->text(), RzStringGrid1->rows()));
     RunCommand([this, path] { SaveLines(path, Memo1->Lines()); });
 }

@@ -72,8 +72,18 @@ private:
     void LoadFileIntoMemo(const QString &path);
     void SaveLines(const QString &path, const QStringList &lines);
     void setSideText(const QString &text);
+    // Refuses, with the message of the first edit at fault (which gets the
+    // focus), header edits that the header line cannot hold: a name with a
+    // separator, a control character, a character the code page lacks or a
+    // path separator, counts other than 1 to 99. For the design, a row count
+    // whose first two characters are no number is left to the design load's
+    // conversion error. True when refused.
+    bool RefuseHeaderEdits(bool forDesign);
 
     bool m_shown = false;
+    // The file the definition on screen was opened from or last saved to,
+    // which "Kaydet" proposes; empty for a new form.
+    QString m_currentFile;
 
 public:
     // What the design surface, the row dialogs and the printing share.

@@ -18,6 +18,9 @@ using namespace DesignGeometry;
 
 void TMainFrm::Button1Click()
 {
+    // The header is built from the edits only when they can stand in it.
+    if (!EdtTMSayi->text().isEmpty() && RefuseHeaderEdits(true))
+        return;
     const bool ran = RunCommand([this] {
         if (!EdtTMSayi->text().isEmpty())
             GridToText();

@@ -1,5 +1,7 @@
 #include "printcomposition.h"
 #include "designgeometry.h"
+#include "designpictures.h"
+#include "errors.h"
 
 #include <QPainter>
 
@@ -7,10 +9,11 @@ namespace PrintComposition {
 
 QImage Compose(const QImage &sheet, const QImage &strip, bool tmOnLeft, const QList<PlacedField> &fields)
 {
-    QImage out(Width, Height, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
+    QImage out = DesignPictures::WhitePicture(QSize(Width, Height));
     QImage seeThrough = sheet.convertToFormat(QImage::Format_ARGB32);
+    if (seeThrough.isNull() && !sheet.isNull())
+        throw EOutOfMemory();
+    QPainter p(&out);
     for (int y = 0; y < seeThrough.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(seeThrough.scanLine(y));
         for (int x = 0; x < seeThrough.width(); ++x)

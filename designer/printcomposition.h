@@ -22,6 +22,7 @@ struct PlacedField {
 // the order given, each at its own pixel size, cut at the picture's edges. With the marks on the
 // left the sheet lies at x 17 under the strip at 0; on the right the sheet
 // at 0 and the strip at 850, and each field 17 pixels left of its plane place.
+// Throws EOutOfMemory when the pictures cannot be had.
 QImage Compose(const QImage &sheet, const QImage &strip, bool tmOnLeft, const QList<PlacedField> &fields);
 
 // The page: A4 portrait, 5 mm margins, the picture box 0.26 mm inside the

@@ -12,6 +12,7 @@
 #include "mainfrmu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,6 +39,27 @@ inline void TypeText(QWindow *w, const QString &text)
     }
 }
 
+// A paste with Ctrl+V into the focused control, the clipboard holding text:
+// how line ends and other control characters reach an edit.
+inline void PasteText(QWindow *w, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Keys for what can be typed, a paste for a text with a control character.
+inline void EnterText(QWindow *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20) {
+            PasteText(w, text);
+            return;
+        }
+    }
+    for (const QChar c : text) // one by one: keyClicks cannot send Turkish letters
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // Runs action on the modal widget of the given objectName once it is shown;
 // gives up after timeoutMs, or when owner (if any) ends first.
 inline void WhenModal(const QString &name, std::function<void(QWidget *)> action, int timeoutMs = 4000,
@@ -60,6 +82,31 @@ inline void WhenModal(const QString &name, std::function<void(QWidget *)> action
     });
     t->start(20);
 }
+
+// While it lives, every modal window that match picks is closed as soon as
+// it shows, and counted: for the checks that a command opens none.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(std::function<bool(QWidget *)> match)
+        : m_match(std::move(match))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m->isVisible() && m_match(m)) {
+                ++closed;
+                m->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    static bool FileDialog(QWidget *w) { return qobject_cast<QFileDialog *>(w) != nullptr; }
+    static bool Surface(QWidget *w) { return w->objectName() == QLatin1String("FrmDesign"); }
+    int closed = 0;
+
+private:
+    std::function<bool(QWidget *)> m_match;
+    QTimer m_timer;
+};
 
 struct DesignerFixture : ProgramFolder, ScriptedMessages {
     std::unique_ptr<TMainFrm> form;
@@ -159,7 +206,8 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
                 QTest::keyClick(w, Qt::Key_Return);
                 return;
             }
-            edit->setFocus();
+            // Typed as a person types: into the edit that has the focus.
+            focus(edit);
             edit->selectAll();
             QTest::keyClick(w, Qt::Key_Backspace);
             TypeText(w, name);

@@ -1,7 +1,7 @@
 // The data file of the real main window: save, append, browse, clear, the
 // exit questions and the shortcuts.
 #include "ansi.h"
-#include "filesizelimit.h"
+#include "resourcelimit.h"
 #include "omrfixture.h"
 
 #include <optional>

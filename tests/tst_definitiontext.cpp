@@ -3,6 +3,7 @@
 // from the grid, and the side file's lines.
 #include "definitiontext.h"
 #include "errors.h"
+#include "formdefinition.h"
 
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void header();
     void fieldLine_data();
     void fieldLine();
+    void lengthIsTheReadersWidth_data();
+    void lengthIsTheReadersWidth();
     void lengthConversionError_data();
     void lengthConversionError();
     void textToGridFailureKeepsEarlierRows();
@@ -97,7 +100,8 @@ void TestDefinitionText::fieldLine_data()
     QTest::newRow("one-bubble X value") << "05=05=07=07=H=D=X=X=[T]" << row("T", "05", "05", "07", "07", "D", "X", "", "1");
     QTest::newRow("values ending in X") << "05=07=07=07=H=D=ABX=X=[T]"
                                         << row("T", "05", "07", "07", "07", "D", "ABX", "", "1");
-    QTest::newRow("cut short") << "05=14=12=1" << row("", "05", "14", "12", "1", "", "", "", "10");
+    // No arrangement: the columns count, as the reader program counts them.
+    QTest::newRow("cut short") << "05=14=12=1" << row("", "05", "14", "12", "1", "", "", "", "12");
     QTest::newRow("reversed pairs") << "14=05=19=12=H=D=0123456789=X=[NO]"
                                     << row("NO", "14", "05", "19", "12", "D", "0123456789", "", "8");
     QTest::newRow("reader-only fields after the name")
@@ -115,11 +119,36 @@ void TestDefinitionText::fieldLine()
         QCOMPARE(r[c], cells[c]);
 }
 
+void TestDefinitionText::lengthIsTheReadersWidth_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("length");
+    // Rows 5 to 14, columns 12 to 15.
+    QTest::newRow("D") << "05=14=12=15=H=D=0123456789=X=[NO]" << "4";
+    QTest::newRow("Y") << "05=14=12=15=H=Y=ABCD=X=[NO]" << "10";
+    QTest::newRow("small y, written by hand") << "05=14=12=15=H=y=0123456789=X=[NO]" << "4";
+    QTest::newRow("small d") << "05=14=12=15=H=d=0123456789=X=[NO]" << "4";
+    QTest::newRow("another letter") << "05=14=12=15=H=X=0123456789=X=[NO]" << "4";
+    QTest::newRow("a blank") << "05=14=12=15=H= =0123456789=X=[NO]" << "4";
+    QTest::newRow("reversed rows, Y") << "14=05=15=12=H=Y=ABCD=X=[NO]" << "10";
+}
+
+// "Uzunluk" is the width the reader program gives the field in the data line.
+void TestDefinitionText::lengthIsTheReadersWidth()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, length);
+    QCOMPARE(LengthOf(CellsFromLine(line)), length);
+    const FieldDefinition read = FormDefinition::ParseField(FormDefinition::SplitFields(line));
+    QCOMPARE(QString::number(read.Width()), length);
+}
+
 void TestDefinitionText::lengthConversionError_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one-digit first row") << "5=14=12=12=H=D=0123456789=X=[NO]" << "'4=' is not a valid integer value";
+    // Character 15 is "=", so the columns count: characters 10-11 fail first.
+    QTest::newRow("one-digit first row") << "5=14=12=12=H=D=0123456789=X=[NO]" << "'2=' is not a valid integer value";
     QTest::newRow("blank line") << "" << "'' is not a valid integer value";
     // The later cell of the pair converts first.
     QTest::newRow("both bad, vertical") << "05=14=a1=b2=H=D=0123456789=X=[NO]" << "'b2' is not a valid integer value";

@@ -2,7 +2,8 @@
 // saving definitions through the file dialogs, the grid's row commands and
 // row moves, and the field side file.
 #include "designerfixture.h"
-#include "filesizelimit.h"
+#include "resourcelimit.h"
+#include "formdefinition.h"
 #include "stringgrid.h"
 #include "strutils.h"
 
@@ -40,6 +41,8 @@ private slots:
     void saveFailureKeepsOldFile();
     void saveEmptyRowsAndOneDigitCounts();
     void savedUnderTheProposedNameReplacesTheOpenedFile();
+    void proposedNameIsTheFileOpened();
+    void proposedNameWithADotGetsTheExtension();
     void typedNameWithoutExtension_data();
     void typedNameWithoutExtension();
     void saveRefusesWhatTheHeaderCannotHold_data();
@@ -50,6 +53,9 @@ private slots:
     void deleteWithOneRow();
     void sideFile();
     void sideFileAfterMoveAndDelete();
+    void sideFileCountsAsTheReaderWrites();
+    void sideFileRefusesANameItCannotWrite_data();
+    void sideFileRefusesANameItCannotWrite();
     void newFormEmptiesGridAndText();
     void closeEndsProgram();
 
@@ -240,7 +246,8 @@ void TstDesignerMain::openBadNumberEmptiesEveryRow()
     openFile("ESKI.fmt");
     openFile("YENI.fmt");
     QCOMPARE(fx->errorBoxes().size(), 1);
-    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'4=' is not a valid integer value."));
+    // The NO line's character 15 is "=", so its columns count: characters 10-11.
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'2=' is not a valid integer value."));
     QCOMPARE(fx->errorBoxes().at(0).caption, QStringLiteral("Selvora FMT"));
     TMainFrm *w = fx->form.get();
     QCOMPARE(w->EdtFormAd->text(), QStringLiteral("YENI"));
@@ -264,7 +271,8 @@ void TstDesignerMain::saveRoundTrip()
         folder = d->directory().absolutePath();
         filter = d->selectedNameFilter();
     });
-    QCOMPARE(proposed, QStringLiteral("ÖRNEK ŞIK"));
+    // The file opened, not the form name.
+    QCOMPARE(proposed, QStringLiteral("ORNEK.fmt"));
     QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
     QCOMPARE(filter, QStringLiteral("FMT dosyaları (*.FMT)"));
     QCOMPARE(fx->readFile("Fmt/KOPYA.FMT"), original);
@@ -323,8 +331,11 @@ void TstDesignerMain::saveFailureKeepsOldFile()
     }
     WhenModal("SD", [&](QWidget *m) {
         auto *d = qobject_cast<QFileDialog *>(m);
-        // A typed path is taken as typed.
-        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QDir(fx->path("Fmt")).absoluteFilePath(target));
+        // A pasted path is taken as pasted, over the proposed name.
+        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        DesignerFixture::focus(edit);
+        edit->selectAll();
+        PasteText(d->windowHandle(), QDir(fx->path("Fmt")).absoluteFilePath(target));
         QTest::keyClick(d->windowHandle(), Qt::Key_Return);
     });
     fx->click(fx->form->BitBtn1);
@@ -397,6 +408,79 @@ void TstDesignerMain::savedUnderTheProposedNameReplacesTheOpenedFile()
     QVERIFY(fx->requests.isEmpty());
 }
 
+// The proposed name after "FMT Aç" is the file opened, exactly: saved
+// under it, that file changes and none beside it.
+void TstDesignerMain::proposedNameIsTheFileOpened()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ÖRNEK ŞIK", AdLine }));
+    fx->writeFile("Fmt/ORNEK.FMT", DesignerFixture::fileBytes({ "30=20=3=D=ORNEK", NoLine }));
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK");
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
+    DesignerFixture::focus(w->EdtSutSayi);
+    w->EdtSutSayi->selectAll();
+    TypeText(fx->window(), "40");
+    auto proposal = [this](QString &name, QString &folder) {
+        return [&name, &folder](QFileDialog *d) {
+            name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+            folder = d->directory().absolutePath();
+        };
+    };
+    QString name, folder;
+    fx->useFileDialog(w->BitBtn1, "SD", "ORNEK.fmt", proposal(name, folder));
+    QCOMPARE(name, QStringLiteral("ORNEK.fmt"));
+    QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
+    QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), DesignerFixture::fileBytes({ "60=40=3=T=ÖRNEK ŞIK", AdLine }));
+    QCOMPARE(fx->readFile("Fmt/ORNEK.FMT"), DesignerFixture::fileBytes({ "30=20=3=D=ORNEK", NoLine }));
+
+    // Saved under another name, that file is the one proposed next.
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA");
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA.FMT", proposal(name, folder));
+    QCOMPARE(name, QStringLiteral("KOPYA.FMT"));
+
+    // A file opened from another folder is proposed there.
+    fx->writeFile("Baska/DIS.fmt", DesignerFixture::fileBytes({ "30=20=3=D=DIS", NoLine }));
+    fx->useFileDialog(fx->form->SpeedButton3, "OD", QDir(fx->path("Baska")).absoluteFilePath("DIS.fmt"));
+    fx->useFileDialog(w->BitBtn1, "SD", "DIS.fmt", proposal(name, folder));
+    QCOMPARE(folder, QDir(fx->path("Baska")).absolutePath());
+    QCOMPARE(fx->readFile("Baska/DIS.fmt"), DesignerFixture::fileBytes({ "30=20=3=D=DIS", NoLine }));
+    QVERIFY(!QFile::exists(fx->path("Fmt/DIS.fmt")));
+
+    // A new form proposes its name.
+    WhenModal("FrmilkSatir", [](QWidget *m) { static_cast<QDialog *>(m)->findChild<QPushButton *>("Button2")->click(); });
+    fx->click(w->SpeedButton1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    w->EdtFormAd->setText("YENI");
+    w->EdtTMSayi->setText("30");
+    w->EdtSutSayi->setText("20");
+    fx->useFileDialog(w->BitBtn1, "SD", QString(), proposal(name, folder));
+    QCOMPARE(name, QStringLiteral("YENI"));
+    QCOMPARE(folder, QDir(fx->path("Fmt")).absolutePath());
+    QVERIFY(fx->requests.isEmpty());
+}
+
+// A form name with a dot, saved under the proposed name, is a definition
+// file that "FMT Aç" finds by that name.
+void TstDesignerMain::proposedNameWithADotGetsTheExtension()
+{
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    DesignerFixture::focus(w->EdtFormAd);
+    TypeText(fx->window(), "SINAV.2024");
+    DesignerFixture::focus(w->EdtTMSayi);
+    TypeText(fx->window(), "30");
+    DesignerFixture::focus(w->EdtSutSayi);
+    TypeText(fx->window(), "20");
+    fx->useFileDialog(w->BitBtn1, "SD", "SINAV.2024");
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "SINAV.2024.FMT" });
+    QCOMPARE(fx->readFile("Fmt/SINAV.2024.FMT"), DesignerFixture::fileBytes({ "30=20=3=D=SINAV.2024" }));
+    w->EdtFormAd->clear();
+    openFile("SINAV.2024");
+    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("SINAV.2024"));
+    QVERIFY(fx->requests.isEmpty());
+}
+
 void TstDesignerMain::typedNameWithoutExtension_data()
 {
     QTest::addColumn<QString>("command"); // "open", "save" or "side"
@@ -426,6 +510,22 @@ void TstDesignerMain::typedNameWithoutExtension_data()
                                                  << QStringList{ "ORNEK.fmt", "ORNEK.txt" };
     QTest::addRow("save, other extension kept") << "save" << QStringList{ "ORNEK.txt" } << "ORNEK" << "ORNEK.FMT"
                                                 << QStringList{ "ORNEK.FMT", "ORNEK.txt" };
+    // "ORNEK" means the same file in both dialogs.
+    QTest::addRow("save, both: the file the open finds") << "save" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" } << "ORNEK"
+                                                         << "ORNEK.fmt" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" };
+    QTest::addRow("save, both, one typed exactly") << "save" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" } << "ORNEK.FMT"
+                                                   << "ORNEK.FMT" << QStringList{ "ORNEK.FMT", "ORNEK.fmt" };
+    QTest::addRow("save, a dot in the name") << "save" << QStringList() << "SINAV.2024" << "SINAV.2024.FMT"
+                                             << QStringList{ "SINAV.2024.FMT" };
+    QTest::addRow("save, a dot and the extension") << "save" << QStringList{ "SINAV.2024.fmt" } << "SINAV.2024.FMT"
+                                                   << "SINAV.2024.fmt" << QStringList{ "SINAV.2024.fmt" };
+    QTest::addRow("open, a dot in the name") << "open" << QStringList{ "SINAV.2024.FMT" } << "SINAV.2024"
+                                             << "SINAV.2024.FMT" << QStringList{ "SINAV.2024.FMT" };
+    // What an earlier save left without the extension opens as before.
+    QTest::addRow("open, a file without the extension") << "open" << QStringList{ "SINAV.2024" } << "SINAV.2024"
+                                                        << "SINAV.2024" << QStringList{ "SINAV.2024" };
+    QTest::addRow("side file, a dot in the name") << "side" << QStringList() << "SINAV.2024_sbl" << "SINAV.2024_sbl.txt"
+                                                  << QStringList{ "SINAV.2024_sbl.txt" };
     QTest::addRow("side file, capital extension") << "side" << QStringList{ "ORNEK_sbl.TXT" } << "ORNEK_sbl"
                                                   << "ORNEK_sbl.TXT" << QStringList{ "ORNEK_sbl.TXT" };
     QTest::addRow("side file, new") << "side" << QStringList() << "ORNEK_sbl" << "ORNEK_sbl.txt"
@@ -465,6 +565,10 @@ void TstDesignerMain::typedNameWithoutExtension()
         QCOMPARE(fx->readFile("Fmt/" + file), QByteArray("ORNEK\r\n:-\r\n"));
     }
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), after);
+    // No other file is touched.
+    for (const QString &f : existing)
+        if (f != file)
+            QCOMPARE(fx->readFile("Fmt/" + f), DesignerFixture::fileBytes({ "60=48=3=D=" + f, NoLine }));
     QVERIFY(fx->requests.isEmpty());
 }
 
@@ -496,6 +600,15 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold_data()
     QTest::addRow("name with Ω") << "EdtFormAd" << "ÖLÇÜ Ω" << QStringLiteral(
         "Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
     QTest::addRow("Turkish name") << "EdtFormAd" << "ÖĞRENCİ ŞIK" << QString();
+    const QString control = QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
+    QTest::addRow("name with a pasted line break") << "EdtFormAd" << "X\r\nY" << control;
+    QTest::addRow("name with a pasted LF") << "EdtFormAd" << "SINAV\n" << control;
+    QTest::addRow("name with a pasted tab") << "EdtFormAd" << "A\tB" << control;
+    QTest::addRow("name with a pasted 1F") << "EdtFormAd" << "A\x1F" << control;
+    const QString path = QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    QTest::addRow("name leading out of the folder") << "EdtFormAd" << "../DIŞ" << path;
+    QTest::addRow("name with \\") << "EdtFormAd" << "A\\B" << path;
+    QTest::addRow("name with a dot") << "EdtFormAd" << "SINAV.2024" << QString();
 }
 
 // "Kaydet" writes nothing, and leaves the text as it was, while a count or
@@ -515,8 +628,7 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
     DesignerFixture::focus(target);
     target->selectAll();
     QTest::keyClick(fx->window(), Qt::Key_Backspace);
-    for (const QChar c : typed) // one by one: Turkish letters and Ω are not ASCII
-        QTest::sendKeyEvent(QTest::Click, fx->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EnterText(fx->window(), typed);
     QCOMPARE(target->text(), typed);
 
     if (message.isEmpty()) {
@@ -529,21 +641,13 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
         return;
     }
     // A file dialog that would open is closed and noted.
-    bool dialogOpened = false;
-    QTimer guard;
-    connect(&guard, &QTimer::timeout, this, [&] {
-        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialogOpened = true;
-            d->reject();
-        }
-    });
-    guard.start(20);
+    ModalCloser dialogs(ModalCloser::FileDialog);
     fx->click(w->BitBtn1);
     QTRY_COMPARE(fx->requests.size(), 1);
     fx->verifyOnlyRefusal(message);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!dialogOpened);
+    QCOMPARE(dialogs.closed, 0);
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
     // The text is not rebuilt: the direction behind the name stays.
     QCOMPARE(w->Memo2->Lines(), (QStringList{ "60=48=3=T=A", AdLine + "~21" }));
@@ -704,6 +808,91 @@ void TstDesignerMain::sideFileAfterMoveAndDelete()
     QTRY_VERIFY(QFile::exists(fx->path("Fmt/yan.txt")));
     // The starts as shown: the gap left by the deletion stays.
     QCOMPARE(fx->readFile("Fmt/yan.txt"), Ansi::encode("ŞEKİL\r\nNO:1-1\r\nCEVAP:17-20\r\n:-\r\n"));
+}
+
+// Each field's start and length in the side file are where the reader
+// program puts its text in the data line, arrangement letters written by
+// hand included.
+void TstDesignerMain::sideFileCountsAsTheReaderWrites()
+{
+    const QStringList lines{ "60=48=3=D=EL", "05=14=12=15=H=y=0123456789=X=[NO]", "20=22=03=07=H=Y=ABCDE=X=[CEVAP]",
+                             "30=31=01=06=H=X=AB=X=[ELLE]", "40=49=09=09=H=D=0123456789=X=[SON]" };
+    fx->writeFile("Fmt/EL.fmt", DesignerFixture::fileBytes(lines));
+    QVERIFY(fx->start());
+    openFile("EL.fmt");
+    fx->useFileDialog(
+        [this] {
+            DesignerFixture::focus(fx->form->RzStringGrid1);
+            QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+        },
+        "SD", "EL_sbl");
+    QStringList expected{ "EL" };
+    qint64 start = 1;
+    const FormDefinition::Definition read = FormDefinition::Parse(Ansi::decode(fx->readFile("Fmt/EL.fmt")));
+    for (const FieldDefinition &f : read.fields) {
+        expected << QStringLiteral("%1:%2-%3").arg(f.AlanAd.mid(1, f.AlanAd.size() - 2)).arg(start).arg(f.Width());
+        start += f.Width();
+    }
+    QCOMPARE(expected, (QStringList{ "EL", "NO:1-4", "CEVAP:5-3", "ELLE:8-6", "SON:14-1" }));
+    QCOMPARE(fx->readFile("Fmt/EL_sbl.txt"), DesignerFixture::fileBytes(expected));
+    QVERIFY(fx->requests.isEmpty());
+}
+
+void TstDesignerMain::sideFileRefusesANameItCannotWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // none: written
+
+    QTest::addRow("Ω") << "Ωmega" << QStringLiteral("Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
+    QTest::addRow("pasted line break") << "X\r\nY" << QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
+    QTest::addRow("out of the folder") << "../DIŞ" << QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    // A separator of a definition line does the side file no harm.
+    QTest::addRow("=") << "A=B" << QString();
+    QTest::addRow("Turkish letters") << "ÖĞRENCİ" << QString();
+}
+
+// "Bilgileri Kaydet" writes a name only as its file can hold it, and only
+// proposes a file in the fmt folder.
+void TstDesignerMain::sideFileRefusesANameItCannotWrite()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    DesignerFixture::focus(w->EdtFormAd);
+    w->EdtFormAd->selectAll();
+    QTest::keyClick(fx->window(), Qt::Key_Backspace);
+    EnterText(fx->window(), name);
+    QCOMPARE(w->EdtFormAd->text(), name);
+    w->Memo1->SetLines({ "x" });
+
+    if (message.isEmpty()) {
+        fx->useFileDialog(
+            [this] {
+                DesignerFixture::focus(fx->form->RzStringGrid1);
+                QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+            },
+            "SD", "YAN");
+        QCOMPARE(fx->readFile("Fmt/YAN.txt"), DesignerFixture::fileBytes({ name, "AD:1-15" }));
+        QVERIFY(fx->requests.isEmpty());
+        return;
+    }
+    ModalCloser dialogs(ModalCloser::FileDialog);
+    DesignerFixture::focus(w->RzStringGrid1);
+    QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
+    QTRY_COMPARE(fx->requests.size(), 1);
+    fx->verifyOnlyRefusal(message);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(50);
+    QCOMPARE(dialogs.closed, 0);
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), QStringList{ "A.fmt" });
+    QCOMPARE(QDir(fx->path("")).entryList(QDir::Files), QStringList());
+    QCOMPARE(w->Memo1->Lines(), QStringList{ "x" });
+    QTRY_VERIFY(w->EdtFormAd->hasFocus());
 }
 
 void TstDesignerMain::newFormEmptiesGridAndText()

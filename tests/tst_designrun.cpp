@@ -30,6 +30,8 @@ private slots:
     void closedLineLoadsAgain();
     void loadedFieldIsClampedAtTheSheetBottom();
     void conversionErrorStopsTheRun();
+    void headerEditsRefusedBeforeTheLoad_data();
+    void headerEditsRefusedBeforeTheLoad();
     void cancelledNewFieldUsesUpANumber();
     void moreThanFiftyFields();
 
@@ -478,20 +480,111 @@ void TstDesignRun::conversionErrorStopsTheRun()
     fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
     open("A.fmt");
     const GridRows before = fx->form->RzStringGrid1->rows();
-    bool shown = false;
-    QObject watch; // ends the watch with this test
-    WhenModal("FrmDesign", [&](QWidget *m) {
-        shown = true;
-        m->close();
-    }, 4000, &watch);
+    ModalCloser surfaces(ModalCloser::Surface);
     fx->click(fx->form->SpeedButton2);
     QTRY_COMPARE(fx->errorBoxes().size(), 1);
     QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'aa' is not a valid integer value."));
     QTest::qWait(100);
-    QVERIFY(!shown);
+    QCOMPARE(surfaces.closed, 0);
     QCOMPARE(fx->form->RzStringGrid1->rows(), before);
     // What the run had made of the text stays.
     QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+}
+
+void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");    // the refusal "Kaydet" shows too; none: not refused
+    QTest::addColumn<QString>("conversion"); // the design load's conversion error; none: none
+
+    const QString tm = QStringLiteral("TM Sayısı 1 ile 99 arasında bir tam sayı olmalıdır.");
+    const QString sutun = QStringLiteral("Sütun Sayısı 1 ile 99 arasında bir tam sayı olmalıdır.");
+    // 100 was read as 10 rows with the marks on the right.
+    QTest::addRow("TM 100") << "EdtTMSayi" << "100" << tm << QString();
+    QTest::addRow("TM 0") << "EdtTMSayi" << "0" << tm << QString();
+    QTest::addRow("TM -5") << "EdtTMSayi" << "-5" << tm << QString();
+    QTest::addRow("TM 12a") << "EdtTMSayi" << "12a" << tm << QString();
+    // A count that is no number keeps the load's conversion error.
+    QTest::addRow("TM abc") << "EdtTMSayi" << "abc" << QString() << "'ab' is not a valid integer value.";
+    QTest::addRow("TM a") << "EdtTMSayi" << "a" << QString() << "'0a' is not a valid integer value.";
+    // An empty column count made the side letter the form name's "O".
+    QTest::addRow("columns empty") << "EdtSutSayi" << "" << sutun << QString();
+    QTest::addRow("columns 100") << "EdtSutSayi" << "100" << sutun << QString();
+    QTest::addRow("columns ab") << "EdtSutSayi" << "ab" << sutun << QString();
+    QTest::addRow("name with =") << "EdtFormAd" << "A=B"
+                                 << QStringLiteral("Form Adı içinde \"=\", \"[\", \"]\" ve \"~\" karakterleri kullanılamaz.")
+                                 << QString();
+    QTest::addRow("name with a pasted line break")
+        << "EdtFormAd" << "ORNEK\r\nY" << QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.")
+        << QString();
+    QTest::addRow("name leading out of the folder")
+        << "EdtFormAd" << "../DIŞ" << QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.") << QString();
+    QTest::addRow("name with Ω") << "EdtFormAd" << "Ωmega"
+                                 << QStringLiteral("Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.")
+                                 << QString();
+    QTest::addRow("TM 5, two digits in the header") << "EdtTMSayi" << "5" << QString() << QString();
+    QTest::addRow("another name") << "EdtFormAd" << "ÖRNEK 2" << QString() << QString();
+}
+
+// "Tasarım" builds the header from the edits only as "Kaydet" would write
+// it: a refusal lays nothing out and changes nothing.
+void TstDesignRun::headerEditsRefusedBeforeTheLoad()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QFETCH(QString, conversion);
+
+    // Marks on the left, a field over rows 10 to 14 from the top.
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", "51=47=12=14=H=D=ABCDE=X=[F]" }));
+    open("A.fmt");
+    design([](SurfaceHands &) {});
+    TMainFrm *w = fx->form.get();
+    auto rowsOf = [w] {
+        QStringList out;
+        for (const DefinitionRow &r : w->Design.DefinitionRows)
+            out << QStringList{ r.TmBas, r.TmBit, r.Sutunbas, r.SutunBit, r.YatDik, r.Deger, r.OkumaYon, r.AlanAd }.join(u'|');
+        return out;
+    };
+    const QStringList text0 = w->Memo2->Lines();
+    const GridRows grid0 = w->RzStringGrid1->rows();
+    const QStringList rows0 = rowsOf();
+    auto *target = w->findChild<QLineEdit *>(edit);
+    DesignerFixture::focus(target);
+    target->selectAll();
+    QTest::keyClick(fx->window(), Qt::Key_Backspace);
+    EnterText(fx->window(), text);
+    QCOMPARE(target->text(), text);
+
+    if (refusal.isEmpty() && conversion.isEmpty()) {
+        QRect field;
+        design([&](SurfaceHands &s) { field = s.field(1)->geometry(); });
+        if (edit == u"EdtFormAd")
+            QCOMPARE(field, QRect(17 * 12, 17 * 9, 17 * 3, 17 * 5));
+        save("B");
+        const QString header = edit == u"EdtTMSayi" ? "05=48=3=T=ORNEK" : "60=48=3=T=" + text;
+        QCOMPARE(fx->readFile("Fmt/B.FMT").left(header.size()), Ansi::encode(header));
+        QVERIFY(fx->requests.isEmpty());
+        return;
+    }
+    ModalCloser surfaces(ModalCloser::Surface);
+    fx->click(w->SpeedButton2);
+    QTRY_COMPARE(fx->requests.size(), 1);
+    if (!conversion.isEmpty()) {
+        fx->verifyOnlyMessage(Dlg::Kind::ErrorBox, QStringLiteral("Selvora FMT"), Dlg::Icon::Error, conversion);
+    } else {
+        fx->verifyOnlyRefusal(refusal);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(target->hasFocus());
+        QCOMPARE(w->Memo2->Lines(), text0);
+        QCOMPARE(rowsOf(), rows0);
+    }
+    QTest::qWait(100);
+    QCOMPARE(surfaces.closed, 0);
+    QCOMPARE(w->RzStringGrid1->rows(), grid0);
+    QCOMPARE(target->text(), text);
 }
 
 void TstDesignRun::cancelledNewFieldUsesUpANumber()

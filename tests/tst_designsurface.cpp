@@ -8,6 +8,7 @@
 #include "surfacefixture.h"
 
 #include <QMenu>
+#include <QPainter>
 
 using namespace DesignGeometry;
 
@@ -25,11 +26,14 @@ private slots:
     void finishedRectangleCoversPressedToReleased();
     void cancelledNewFieldUsesUpItsNumber();
     void fieldPictureShowsItsCharacters();
+    void everyStripShowsItsCharacters_data();
+    void everyStripShowsItsCharacters();
     void reversedCharacters();
     void clickSelectsAndDeleteRemoves();
     void deleteWithModifiers_data();
     void deleteWithModifiers();
     void deleteRemovesTheSelectedFieldAfterRightPressOnAnother();
+    void deleteWhileDraggingEndsTheDrag();
     void handleMovesAndResizesOnTheSheet();
     void menus();
     void renderedSheet_data();
@@ -274,6 +278,61 @@ void TstDesignSurface::fieldPictureShowsItsCharacters()
     DesignerFixture::screenshot(fx->surface, "surface-one-field");
 }
 
+void TstDesignSurface::everyStripShowsItsCharacters_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("reversed");
+    const QString alphabet = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ");
+    QTest::addRow("whole sheet, vertical") << true << QSize(850, 1190) << 50 << QString(70, u'W') << false;
+    QTest::addRow("whole sheet, horizontal") << false << QSize(850, 1190) << 70 << alphabet << false;
+    QTest::addRow("whole sheet, reversed") << true << QSize(850, 1190) << 50 << alphabet << true;
+    QTest::addRow("wider than the sheet") << true << QSize(99 * 17, 170) << 99 << QStringLiteral("0123456789") << false;
+    QTest::addRow("taller than the sheet") << false << QSize(51, 99 * 17) << 99 << QStringLiteral("ABC") << false;
+    QTest::addRow("more strips than the picture") << true << QSize(60, 40) << 9 << QStringLiteral("@M") << false;
+}
+
+// A field picture shows, in every column (vertical) or row (horizontal), its
+// characters on the template's bubbles exactly as if each were written one
+// by one where it stands.
+void TstDesignSurface::everyStripShowsItsCharacters()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QSize, size);
+    QFETCH(int, count);
+    QFETCH(QString, values);
+    QFETCH(bool, reversed);
+    const QImage tpl = DesignPictures::TemplatePicture();
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QImage expected = drawn.copy();
+    DesignPictures::DrawField(drawn, tpl, { vertical, count, values, reversed });
+
+    QPainter p(&expected);
+    p.drawImage(0, 0, tpl);
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
+    const QFontMetrics fm(f);
+    const int length = int(values.size());
+    for (int d = 0; d < count; ++d) {
+        for (int i = 0; i < length; ++i) {
+            const QPoint at = DesignGeometry::CharacterPosition(vertical, d, i);
+            const QChar ch = values.at(reversed ? length - 1 - i : i);
+            if (at.x() < size.width() && at.y() < size.height())
+                p.drawText(QRect(at, QSize(fm.horizontalAdvance(ch), fm.height())), Qt::AlignLeft | Qt::AlignTop, QString(ch));
+        }
+    }
+    p.end();
+    QCOMPARE(drawn, expected);
+}
+
 void TstDesignSurface::reversedCharacters()
 {
     // The same field read bottom to top shows its text from the last character.
@@ -376,6 +435,43 @@ void TstDesignSurface::deleteRemovesTheSelectedFieldAfterRightPressOnAnother()
     QVERIFY(!fx->state.Row(1).Present());
     QCOMPARE(fx->field(2), b);
     QVERIFY(fx->state.Row(2).Present());
+}
+
+// Delete while the field's handle is dragged: the drag ends with the field,
+// and the parked handle neither moves nor frames a place on the sheet.
+void TstDesignSurface::deleteWhileDraggingEndsTheDrag()
+{
+    QVERIFY(fx->open(20, true));
+    drawField(2, 2, 3, 3, "A", "AB");
+    drawField(8, 8, 8, 8, "B", "X");
+    TFieldImage *f = fx->field(1);
+    fx->clickField(f);
+    TControlHandler *h = fx->surface->FHandler;
+    TImage *parking = fx->surface->Image4;
+    const QRect parked = parking->geometry();
+    DesignerFixture::focus(fx->surface);
+    const QPoint grip = fx->onWindow(h, QPoint(20, 2));
+    QTest::mouseMove(fx->window(), grip);
+    QTest::mousePress(fx->window(), Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(fx->window(), grip + QPoint(17, 17));
+    QVERIFY(h->Dragging());
+    QTest::keyClick(fx->window(), Qt::Key_Delete);
+    QVERIFY(!fx->field(1));
+    QVERIFY(!h->Dragging());
+    QTest::mouseMove(fx->window(), grip + QPoint(60, 80));
+    QTest::mouseRelease(fx->window(), Qt::LeftButton, Qt::NoModifier, grip + QPoint(60, 80));
+    QVERIFY(!h->Dragging());
+    QCOMPARE(h->Control(), parking);
+    QCOMPARE(parking->geometry(), parked);
+    QCOMPARE(h->geometry(), parked.adjusted(-5, -5, 5, 5));
+    QVERIFY(!fx->surface->Plane->rect().intersects(h->geometry()) || h->geometry().bottom() < 0);
+    // The other field is where it was and can be dragged as before.
+    TFieldImage *g = fx->field(2);
+    const QRect start = g->geometry();
+    fx->clickField(g);
+    fx->drag(fx->onWindow(h, QPoint(10, 2)), QPoint(17, 0));
+    QCOMPARE(g->geometry(), start.translated(17, 0));
+    QCOMPARE(h->geometry(), g->geometry().adjusted(-5, -5, 5, 5));
 }
 
 void TstDesignSurface::handleMovesAndResizesOnTheSheet()

@@ -173,6 +173,8 @@ private slots:
     void laterPrintShowsNoDeletedOrMovedField();
     void onlyLiveFieldsOfThisSurfaceArePrinted();
     void noPrinterReturnsQuietly();
+    void pdfThatCannotBeWrittenSaysSo_data();
+    void pdfThatCannotBeWrittenSaysSo();
 
 private:
     std::unique_ptr<TFrmYazdir> printForm;
@@ -533,6 +535,50 @@ void TstPrinting::noPrinterReturnsQuietly()
     // The report holds the composed picture until the next print.
     QCOMPARE(printForm->QRImage1->Picture, fx->surface->Image6->Surface());
     QVERIFY(countOf(printForm->QRImage1->Picture, printRect(40, 5, 45, 6), isRed) > 0);
+}
+
+void TstPrinting::pdfThatCannotBeWrittenSaysSo_data()
+{
+    QTest::addColumn<QString>("where"); // below the test's folder
+    QTest::addRow("a folder") << "folder";
+    QTest::addRow("a missing folder") << "missing/page.pdf";
+    QTest::addRow("a path that cannot be written") << "locked/page.pdf";
+}
+
+// "Yazdır" into a PDF that cannot be written shows the file-create error
+// naming the path, and writes nothing; the surface stays usable.
+void TstPrinting::pdfThatCannotBeWrittenSaysSo()
+{
+    QFETCH(QString, where);
+    QString pdf = dir->filePath(where);
+    QVERIFY(QDir(dir->path()).mkpath("folder"));
+    if (where.startsWith(u"locked")) {
+        QVERIFY(QDir(dir->path()).mkpath("locked"));
+        QFile::setPermissions(dir->filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+        // Permissions do not bind the superuser: there, a folder that takes no new file.
+        if (QFileInfo(dir->filePath("locked")).isWritable())
+            pdf = QStringLiteral("/sys/page.pdf");
+    }
+    QVERIFY(fx->open(40, false));
+    drawField(4, 5, 8, 6, "ABCDE");
+    qputenv("SELVORAFMT_PRINT_PDF", pdf.toLocal8Bit());
+    clickYazdir();
+    QTRY_COMPARE(messages.size(), 1);
+    const Dlg::Request r = messages.at(0);
+    QCOMPARE(r.kind, Dlg::Kind::ErrorBox);
+    const QString start = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(pdf));
+    QVERIFY2(r.text.startsWith(start) && r.text.size() > start.size() + 2, qPrintable(r.text));
+    QCOMPARE(QDir(dir->filePath("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QVERIFY(!QFile::exists(dir->filePath("missing")));
+    QFile::setPermissions(dir->filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (QDir(dir->filePath("locked")).exists())
+        QCOMPARE(QDir(dir->filePath("locked")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == fx->surface);
+
+    // A path that can be written prints again.
+    messages.clear();
+    QVERIFY(printToPdf(QStringLiteral("again")));
+    QVERIFY(messages.isEmpty());
 }
 
 DESIGNER_TEST_MAIN(TstPrinting)

@@ -11,6 +11,7 @@
 #include "frmsatiru.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -86,7 +87,11 @@ void typeInto(QWidget *control, const QString &text)
     QWindow *w = control->window()->windowHandle();
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w, Qt::Key_Delete);
-    TypeText(w, text);
+    // A line end or another control character comes with a paste.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        PasteText(w, text);
+    else
+        TypeText(w, text);
 }
 
 // Chooses an item of a combo box that cannot be typed into, with the arrow keys.
@@ -164,6 +169,8 @@ private slots:
     void separatorsRefused();
     void numbersRefused_data();
     void numbersRefused();
+    void pastedControlCharactersRefused_data();
+    void pastedControlCharactersRefused();
 
     void firstRowWindow();
     void firstRowDevam_data();
@@ -716,6 +723,60 @@ void TstRowDialogs::numbersRefused()
     QCOMPARE(fields(state->Row(7)).mid(0, 4), (QStringList{ "05", "09", "12", "16" }));
 }
 
+void TstRowDialogs::pastedControlCharactersRefused_data()
+{
+    QTest::addColumn<QStringList>("numbers"); // first row, last row, first column, last column
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refused"); // the control whose text is refused
+    QTest::addColumn<QString>("corrected");
+
+    const QStringList rows5to9{ "5", "9", "2", "2" };
+    QTest::addRow("line break in the name") << rows5to9 << "ABCDE" << "N\r\nM" << "EdtAlanAd" << "NM";
+    QTest::addRow("LF alone as the value of one cell") << QStringList{ "5", "5", "2", "2" } << "\n" << "N"
+                                                       << "cmbveriler" << "X";
+    QTest::addRow("CR alone in the values") << rows5to9 << "AB\rDE" << "N" << "cmbveriler" << "ABCDE";
+    // Refused for what it holds, before the size test would count the line end.
+    QTest::addRow("values pasted with their line end") << QStringList{ "1", "10", "2", "2" } << "0123456789\r\n"
+                                                       << "N" << "cmbveriler" << "0123456789";
+    QTest::addRow("tab in the values") << rows5to9 << "AB\tDE" << "N" << "cmbveriler" << "ABCDE";
+    QTest::addRow("01 in the name") << rows5to9 << "ABCDE" << "N\x01" << "EdtAlanAd" << "N";
+}
+
+// A pasted line end or another control character never reaches the row:
+// "Devam" refuses it with a message naming the edit, as it refuses "=".
+void TstRowDialogs::pastedControlCharactersRefused()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, values);
+    QFETCH(QString, name);
+    QFETCH(QString, refused);
+    QFETCH(QString, corrected);
+
+    TFrmSatir *d = openRow();
+    fillRow(Dikey, numbers.at(0), numbers.at(1), numbers.at(2), numbers.at(3), values);
+    typeInto(d->EdtAlanAd, name);
+    QCOMPARE(d->cmbveriler->currentText(), values);
+    QCOMPARE(d->EdtAlanAd->text(), name);
+    state->RowValid = true;
+    fx->click(d->Devam);
+
+    const QString what = refused == "cmbveriler" ? "Okunacak Veri" : "Alan Adı";
+    verifyRefused(Dlg::Kind::MessageBox, QStringLiteral("Uyarı!"), Dlg::Icon::Warning,
+                  what + QStringLiteral(" içinde satır sonu ve kontrol karakterleri kullanılamaz."));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(focused()->objectName(), refused);
+
+    // Corrected, it passes.
+    typeInto(d->findChild<QWidget *>(refused), corrected);
+    fx->click(d->Devam);
+    QCOMPARE(fx->requests.size(), 1);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(state->Row(7).Deger, refused == "cmbveriler" ? corrected : values);
+    QCOMPARE(state->Row(7).AlanAd, refused == "EdtAlanAd" ? corrected : name);
+}
+
 void TstRowDialogs::firstRowWindow()
 {
     QVERIFY(fx->start());
@@ -908,6 +969,12 @@ void TstRowDialogs::firstRowRefuses_data()
     QTest::addRow("name with ]") << "EdtFormAd" << "AD]" << separators;
     QTest::addRow("name with ~") << "EdtFormAd" << "A~" << separators;
     QTest::addRow("name with Ω") << "EdtFormAd" << "DİRENÇ Ω" << foreignMessage("Form Adı", "Ω");
+    const QString control = QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
+    QTest::addRow("name with a pasted line break") << "EdtFormAd" << "SINAV\r\n2024" << control;
+    QTest::addRow("name with a pasted tab") << "EdtFormAd" << "SINAV\t2024" << control;
+    const QString path = QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    QTest::addRow("name leading out of the folder") << "EdtFormAd" << "../DIŞ" << path;
+    QTest::addRow("name with \\") << "EdtFormAd" << "SINAV\\2024" << path;
 }
 
 // The first-row dialog stays open, writes nothing and opens no surface while
@@ -924,15 +991,7 @@ void TstRowDialogs::firstRowRefuses()
     design.TmCount = 33;
     fx->form->EdtFormAd->setText("ESKİ");
     TFrmilkSatir d(design, fx->form.get());
-    bool surfaceOpened = false;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (auto *s = qobject_cast<TFrmDesign *>(QApplication::activeModalWidget())) {
-            surfaceOpened = true;
-            s->done(QDialog::Accepted);
-        }
-    });
-    closer.start(20);
+    ModalCloser surfaces(ModalCloser::Surface);
     struct {
         bool stayed = false;
         QString focus;
@@ -949,7 +1008,7 @@ void TstRowDialogs::firstRowRefuses()
     });
     d.exec();
     QVERIFY(seen.stayed);
-    QVERIFY(!surfaceOpened);
+    QCOMPARE(surfaces.closed, 0);
     QCOMPARE(seen.focus, refused);
     QCOMPARE(seen.header, QString());
     QCOMPARE(design.TmCount, 33);

@@ -1,0 +1,1 @@
+omr_add_designer_test(tst_designmemory tst_designmemory.cpp designerfixture.h)
