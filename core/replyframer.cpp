@@ -123,6 +123,10 @@ Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, int lateTexts, 
         if (pending && silentMs < ErrorGuardMs)
             return Settle(ErrorGuardMs);
         const int i = complete.constFirst();
+        // More behind it than a stray byte, a CR or an error with its line
+        // end: the bytes are also one reply longer than a sheet.
+        if (n - (starts.at(i) + L) > MaxTextReply + 2)
+            return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs);
         Frame f = Reply(Verdict::Sheet, bytes, starts.at(i), L);
         f.late = texts.mid(0, i);
         return f;

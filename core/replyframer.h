@@ -58,6 +58,9 @@ struct Frame {
 bool IsErrorForm(const QByteArray &reply);
 
 // The reply to a sheet request, from the bytes received since it went out.
+// A sheet is taken as soon as its bytes are in; a few bytes behind it (a
+// stray byte, a CR, an error with its line end) are left for what follows,
+// but more than that makes the whole one reply too long.
 // sheetLength: the told rows' length, CR included (0: not known, and no
 // reply can be a sheet). lateTexts: text replies owed to commands sent
 // before the request, whose wait ended; each may still come, in order,

@@ -60,8 +60,9 @@ void CheckSheet(const QByteArray &bytes, qsizetype length, int lateTexts, Line l
     case Verdict::Sheet:
         Require(length > 0 && f.reply.size() == length && f.reply.endsWith('\r'), "a sheet has its length and ends with CR");
         Require(bytes.left(f.consumed) == used + f.reply, "a sheet is its bytes, right behind the late texts");
-        // Bytes behind a sheet never change it; without late texts nothing waits for them.
-        if (lateTexts == 0) {
+        // A few bytes behind a sheet never change it; without late texts
+        // nothing waits for them.
+        if (lateTexts == 0 && bytes.size() - f.consumed + 4 <= MaxTextReply + 2) {
             Require(Same(f, FrameSheet(bytes + "\rH1\r", length, lateTexts, line, 0)), "bytes after a sheet change nothing");
         }
         break;

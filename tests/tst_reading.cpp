@@ -585,11 +585,9 @@ void TstReading::brokenReplies_data()
     QTest::newRow("overlong") << s.chopped(1) + "XYZ\r" << QByteArray()
                               << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 254 bayt geldi, 251 bayt bekleniyordu.") + tail
                               << QStringList();
-    // The first is one sheet at its length; the second nobody asked for.
     QTest::newRow("two sheets at once") << s + s << QByteArray()
-                                        << QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (251 bayt); bu form "
-                                                          "okunmadı ve okuma durduruldu.\r\nLütfen son geçen formu tekrar okutun.")
-                                        << QStringList{ "123AB   ABCDE" };
+                                        << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 502 bayt geldi, 251 bayt bekleniyordu.") + tail
+                                        << QStringList();
     // A short reply waits for its rows; what comes next makes it too long.
     QTest::newRow("truncated, then a sheet") << s.left(100) + '\r' << s
                                              << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 352 bayt geldi, 251 bayt bekleniyordu.") + tail

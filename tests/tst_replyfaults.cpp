@@ -330,6 +330,10 @@ void TstReplyFaults::onlyWholeSheetsKept_data()
     QTest::newRow("a stray byte after it, apart") << "stray apart" << kThreeLines << kTrayEmpty;
     QTest::newRow("data bytes H9 CR end a piece") << "H9 piece" << kThreeLines << kTrayEmpty;
     QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines << kTrayEmpty;
+    QTest::newRow("a sheet nobody asked for behind the second") << "sheet apart" << kThreeLines.mid(0, 2)
+                                                                << QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi "
+                                                                                  "(251 bayt); bu form okunmadı ve okuma durduruldu."
+                                                                                  "\r\nLütfen son geçen formu tekrar okutun.");
 }
 
 // A line is kept only from bytes that are exactly one sheet: a reply of
@@ -351,7 +355,7 @@ void TstReplyFaults::onlyWholeSheetsKept()
     // has its first row blank: 25 bytes 00 in front, which a guess that
     // drops 00 bytes before a sheet would take for filler.
     fx.sim.SetRowLeadByte(0);
-    const bool refused = kept.size() < 3;
+    const bool refused = kept.size() == 1;
     QByteArray two = sheet("222", refused ? "    " : "BCDA");
     for (qsizetype at = 0; at + 1 < two.size(); at += 25)
         two[at] = '\0';
@@ -369,6 +373,12 @@ void TstReplyFaults::onlyWholeSheetsKept()
         fx.sim.QueueSheetAsTold(two, f);
     } else if (second == u"stray apart") {
         f.after = "x";
+        f.afterApart = true;
+        fx.sim.QueueSheetAsTold(two, f);
+    } else if (second == u"sheet apart") {
+        // Behind it while the line is still to be quiet: never the third sheet's reply.
+        w->link()->QuietMs = 300;
+        f.after = sheet("333", "CDAB");
         f.afterApart = true;
         fx.sim.QueueSheetAsTold(two, f);
     } else if (second == u"H9 piece") {
@@ -393,7 +403,7 @@ void TstReplyFaults::onlyWholeSheetsKept()
     QCOMPARE(fx.texts(), QStringList{ message });
     QCOMPARE(lines(w), kept);
     QCOMPARE(w->Sayac->value(), kept.size());
-    QCOMPARE(fx.sim.SheetRequests(), kept.size() == 3 && second != u"H1 glued" ? 4 : kept.size() == 3 ? 3 : 2);
+    QCOMPARE(fx.sim.SheetRequests(), kept.size() < 3 ? 2 : second == u"H1 glued" ? 3 : 4);
 
     // The sheet fed again is read.
     fx.requests.clear();

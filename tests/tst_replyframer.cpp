@@ -102,6 +102,14 @@ void TstReplyFramer::sheet_data()
     QTest::addRow("an error glued behind it") << s + "H1\r" << kLength << 0 << false << 0 << take(Verdict::Sheet, s, kLength);
     QTest::addRow("a stray byte behind it") << s + 'x' << kLength << 0 << false << 0 << take(Verdict::Sheet, s, kLength);
     QTest::addRow("its LF, CR LF reader") << s + '\n' << kLength << 0 << true << 0 << take(Verdict::Sheet, s, kLength);
+    // A row too many in front, and a data byte 0D where a sheet would end:
+    // what is in already behind that CR makes it one reply too long.
+    QByteArray rowInFront = QByteArray(25, '\0') + s;
+    rowInFront[kLength - 1] = '\r';
+    QTest::addRow("a row too many in front, CR at a sheet's length") << rowInFront << kLength << 0 << false << ErrorGuardMs
+                                                                    << take(Verdict::Broken, rowInFront, rowInFront.size());
+    QTest::addRow("two sheets at once") << s + s << kLength << 0 << false << ErrorGuardMs
+                                        << take(Verdict::Broken, s + s, 2 * kLength);
 
     // Still coming.
     QTest::addRow("part of a sheet") << s.left(30) << kLength << 0 << false << 0 << need(-1);
