@@ -428,44 +428,39 @@ void TReadingSession::LateSheet(ReplyFramer::Verdict verdict, const QByteArray &
          TSessionMessage::Icon::Information);
 }
 
-// The reader vanished (the port closed on a read error): a reading ends with
-// the lines read so far, and the operator is told why.
+// A reading stopped by the link: it ends with the lines read so far, and
+// the operator is told why.
+void TReadingSession::StopReading(const QString &why)
+{
+    m_stopRequested = true;
+    EndReading();
+    Show(QStringLiteral("Uyarı!"), why, TSessionMessage::Icon::Information);
+}
+
+// The reader vanished (the port closed on a read error).
 void TReadingSession::LinkLost(bool sheetDropped)
 {
     emit Lamp(false);
     if (!sheetDropped && m_state == TReadingState::Idle)
         return;
-    m_stopRequested = true;
-    EndReading();
-    Show(QStringLiteral("Uyarı!"),
-         QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
-                        "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
-                        "okumaya yeniden başlayın."),
-         TSessionMessage::Icon::Information);
+    StopReading(QStringLiteral("Optik okuyucu ile bağlantı koptu; okuma durduruldu.\r\n"
+                               "Okunan formlar listede duruyor. Lütfen okuyucuyu ve kablosunu kontrol edip "
+                               "okumaya yeniden başlayın."));
 }
 
-// The reader gave no byte of the awaited sheet for a long time: the reading
-// ends with the lines read so far.
+// The reader gave no byte of the awaited sheet for a long time.
 void TReadingSession::ReaderSilent()
 {
-    m_stopRequested = true;
-    EndReading();
-    Show(QStringLiteral("Uyarı!"),
-         QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
-                        "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun."),
-         TSessionMessage::Icon::Information);
+    StopReading(QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
+                               "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun."));
 }
 
 // The check sent to get back in step after a sheet was given up had no
-// answer: no sheet was asked for, and the reading ends.
+// answer: no sheet was asked for.
 void TReadingSession::CheckUnanswered()
 {
     if (m_state == TReadingState::Idle)
         return;
-    m_stopRequested = true;
-    EndReading();
-    Show(QStringLiteral("Uyarı!"),
-         QStringLiteral("Optik okuyucu bağlantı kontrolüne cevap vermiyor; form istenmedi ve okuma durduruldu.\r\n"
-                        "Okunan formlar listede duruyor. Lütfen okuyucuyu kontrol edip okumaya yeniden başlayın."),
-         TSessionMessage::Icon::Information);
+    StopReading(QStringLiteral("Optik okuyucu bağlantı kontrolüne cevap vermiyor; form istenmedi ve okuma durduruldu.\r\n"
+                               "Okunan formlar listede duruyor. Lütfen okuyucuyu kontrol edip okumaya yeniden başlayın."));
 }

@@ -130,6 +130,7 @@ private:
     void ReadSheetReply(const QByteArray &sheet, bool batch);
     void LateSheet(ReplyFramer::Verdict verdict, const QByteArray &reply);
     void UnaskedReply(const QByteArray &reply);
+    void StopReading(const QString &why);
     void LinkLost(bool sheetDropped);
     void ReaderSilent();
     void CheckUnanswered();
