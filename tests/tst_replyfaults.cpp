@@ -380,6 +380,7 @@ void TstReplyFaults::onlyWholeSheetsKept()
         w->link()->QuietMs = 300;
         f.after = sheet("333", "CDAB");
         f.afterApart = true;
+        f.afterGapMs = 100;
         fx.sim.QueueSheetAsTold(two, f);
     } else if (second == u"H9 piece") {
         // Columns 41 to 46 of row 5 lie in no field: data bytes 48 39 0D end the first piece.

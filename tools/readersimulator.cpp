@@ -625,7 +625,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
                 reply += q.fault.after;
             Reply(m_sheetPrefix + reply, sheetDelay);
             if (!q.fault.after.isEmpty() && q.fault.afterApart)
-                ReplyPiece(q.fault.after);
+                ReplyPiece(q.fault.after, q.fault.afterGapMs);
             return;
         }
         Reply(m_sheetPrefix + reply, delay);
@@ -701,7 +701,7 @@ void ReaderSimulator::Reply(const QByteArray &reply, int delayMs)
         m_out.push_back(p);
     }
     if (lfPiece && !vanish)
-        ReplyPiece("\n");
+        ReplyPiece("\n", MinPieceGapMs);
     if (vanish) {
         Piece p;
         p.notBefore = data.isEmpty() ? now + delayMs : 0;
@@ -712,14 +712,14 @@ void ReaderSimulator::Reply(const QByteArray &reply, int delayMs)
     }
 }
 
-void ReaderSimulator::ReplyPiece(const QByteArray &bytes)
+void ReaderSimulator::ReplyPiece(const QByteArray &bytes, int gapMs)
 {
     if (m_silent || m_vanished || m_replyDropped)
         return;
     // Reaches the reading side once the reply before it was taken off the line.
     Piece p;
     p.data = bytes;
-    p.gapMs = MinPieceGapMs;
+    p.gapMs = std::max(MinPieceGapMs, gapMs);
     p.waitDrain = true;
     m_out.push_back(p);
 }

@@ -88,6 +88,7 @@ public:
         int extraRows = 0;     // unmarked rows (lead byte 00) added to its end; negative: rows left off
         QByteArray after;      // bytes sent right behind its CR
         bool afterApart = false; // those bytes as a piece of their own, once the sheet was read
+        int afterGapMs = 10;     // and this long after it
     };
     // A sheet (rows of 25 bytes and CR) as a reader sends it: cut, or filled
     // with unmarked rows, to the row count it was last told, or to
@@ -166,7 +167,7 @@ private:
     void HandleCommand(const QByteArray &cmd);
     void Reply(const QByteArray &reply, int delayMs);
     // Bytes of their own behind the reply before them.
-    void ReplyPiece(const QByteArray &bytes);
+    void ReplyPiece(const QByteArray &bytes, int gapMs);
     int DelayFor(const QByteArray &cmd) const;
     QByteArray SensorText() const;
     QByteArray EyeText() const;
