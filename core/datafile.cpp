@@ -51,11 +51,10 @@ QString ConstantProblem(const QString &alanAd, const QString &sabit)
 {
     const QString what = (StrUtils::Trim(alanAd).isEmpty() ? QString() : alanAd + QStringLiteral(" alanı için girilen "))
         + QStringLiteral("Sabit");
-    for (const QChar c : sabit)
-        if (c.unicode() < 0x20)
-            return what
-                + QStringLiteral(" içinde satır sonu, sekme gibi kontrol karakterleri kullanılamaz: "
-                                 "veri dosyasında her form tek bir satırdır.");
+    if (StrUtils::HasControlCharacter(sabit))
+        return what
+            + QStringLiteral(" içinde satır sonu, sekme gibi kontrol karakterleri kullanılamaz: "
+                             "veri dosyasında her form tek bir satırdır.");
     const QString foreign = Ansi::FirstNotEncodable(sabit);
     if (foreign.isEmpty())
         return QString();

@@ -17,22 +17,6 @@
 using Awaits = TReaderLink::Awaits;
 using Command = TReaderLink::Command;
 
-namespace {
-
-// A reply without the NUL and LF bytes around it.
-QByteArray ReplyText(const QByteArray &reply)
-{
-    qsizetype from = 0;
-    qsizetype to = reply.size();
-    while (from < to && (reply[from] == '\0' || reply[from] == '\n'))
-        ++from;
-    while (to > from && (reply[to - 1] == '\0' || reply[to - 1] == '\n'))
-        --to;
-    return reply.mid(from, to - from);
-}
-
-} // namespace
-
 namespace SheetLine {
 
 Result Decode(const QList<FieldDefinition> &fields, const QByteArray &sheet, int minimumLevel, double differenceValue,
@@ -303,7 +287,8 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
     case rmSingleSheet:
     case rmBatch:
         if (!awaited && m_state != TReadingState::Idle)
-            UnaskedReply(ReplyText(reply));
+            // A complete reply, without the NUL and LF around it.
+            UnaskedReply(ReplyFramer::FrameText(reply).reply);
         break;
     case rmCalibration:
         if (ReplyLink::IsAcknowledgement(reply))

@@ -1,4 +1,6 @@
 #include "strutils.h"
+
+#include <algorithm>
 #include "errors.h"
 
 namespace StrUtils {
@@ -130,6 +132,11 @@ QString WithFullStop(const QString &s)
     if (s.endsWith(u'.'))
         return s;
     return s + u'.';
+}
+
+bool HasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
 } // namespace StrUtils

@@ -27,6 +27,9 @@ QStringList SplitLines(const QString &text);
 // most one decimal separator, an optional exponent; nothing else.
 bool IsFloatText(const QString &text, QChar decimalSeparator);
 
+// A line end or another control character (codes 0 to 31) stands in text.
+bool HasControlCharacter(const QString &text);
+
 // Ensures a message ends with a full stop, as the error box shows it.
 QString WithFullStop(const QString &s);
 

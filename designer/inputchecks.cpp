@@ -1,5 +1,6 @@
 #include "inputchecks.h"
 #include "ansi.h"
+#include "strutils.h"
 
 #include <initializer_list>
 
@@ -33,14 +34,6 @@ bool HasSeparator(const QString &text)
     return false;
 }
 
-bool HasControlCharacter(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < 0x20)
-            return true;
-    return false;
-}
-
 bool HasPathSeparator(const QString &text) { return text.contains(u'/') || text.contains(u'\\'); }
 
 static QString separatorProblem(const QString &what, const QString &text)
@@ -52,7 +45,7 @@ static QString separatorProblem(const QString &what, const QString &text)
 
 static QString controlProblem(const QString &what, const QString &text)
 {
-    if (HasControlCharacter(text))
+    if (StrUtils::HasControlCharacter(text))
         return what + QStringLiteral(" içinde satır sonu ve kontrol karakterleri kullanılamaz.");
     return QString();
 }

@@ -22,10 +22,6 @@ QString NumberProblem(const QString &what, const QString &text, int low, int hig
 // "~" starts the reading direction.
 bool HasSeparator(const QString &text);
 
-// A line end or another control character (codes 0 to 31): a pasted line
-// end would split the definition line.
-bool HasControlCharacter(const QString &text);
-
 // "/" or "\": a form name with one would propose a file outside the fmt folder.
 bool HasPathSeparator(const QString &text);
 
