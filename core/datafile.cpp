@@ -29,6 +29,17 @@ bool ShowsAlone(char32_t code)
     }
 }
 
+// The first character of text that the code page cannot hold, named so that
+// the operator sees it; empty when there is none.
+QString ForeignCharacter(const QString &text)
+{
+    const QString foreign = Ansi::FirstNotEncodable(text);
+    if (foreign.isEmpty())
+        return QString();
+    const char32_t code = foreign.size() == 2 ? QChar::surrogateToUcs4(foreign.at(0), foreign.at(1)) : foreign.at(0).unicode();
+    return ShowsAlone(code) ? u'"' + foreign + u'"' : QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
+}
+
 } // namespace
 
 bool IsBareName(const QString &name)
@@ -55,12 +66,20 @@ QString ConstantProblem(const QString &alanAd, const QString &sabit)
         return what
             + QStringLiteral(" içinde satır sonu, sekme gibi kontrol karakterleri kullanılamaz: "
                              "veri dosyasında her form tek bir satırdır.");
-    const QString foreign = Ansi::FirstNotEncodable(sabit);
+    const QString foreign = ForeignCharacter(sabit);
     if (foreign.isEmpty())
         return QString();
-    const char32_t code = foreign.size() == 2 ? QChar::surrogateToUcs4(foreign.at(0), foreign.at(1)) : foreign.at(0).unicode();
-    const QString named = ShowsAlone(code) ? u'"' + foreign + u'"' : QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
-    return what + QStringLiteral(" içinde %1 karakteri kullanılamaz: veri dosyası bu karakteri tutamaz.").arg(named);
+    return what + QStringLiteral(" içinde %1 karakteri kullanılamaz: veri dosyası bu karakteri tutamaz.").arg(foreign);
+}
+
+QString LineProblem(const QString &line)
+{
+    const QString foreign = ForeignCharacter(line);
+    if (foreign.isEmpty())
+        return QString();
+    return QStringLiteral("Veri satırlarında %1 karakteri kullanılamaz: veri dosyası bu karakteri tutamaz. "
+                          "Karakter listeye girilmedi.")
+        .arg(foreign);
 }
 
 } // namespace DataFile

@@ -26,4 +26,8 @@ QStringList Load(const QString &path);
 // Empty when it can.
 QString ConstantProblem(const QString &alanAd, const QString &sabit);
 
+// Why the operator's line cannot go into the data file: a character that the
+// code page cannot hold, which the message names. Empty when it can.
+QString LineProblem(const QString &line);
+
 } // namespace DataFile

@@ -22,6 +22,8 @@ struct FormHeader {
     int MinOkuma = 0;
     QString TmYon; // whole; the reader's table keeps WidthTmYon characters
     QString Formad;
+
+    friend bool operator==(const FormHeader &, const FormHeader &) = default;
 };
 
 struct FieldDefinition {

@@ -77,8 +77,12 @@ QString OutsideReply(const QList<FieldDefinition> &fields, int rows)
 TReadingSession::TReadingSession(QObject *parent)
     : QObject(parent)
     , m_link(new TReaderLink(this))
+    , m_definition(new TDefinitionTable(this))
+    , m_data(new TDataLines(this))
 {
     m_link->setObjectName(QStringLiteral("Link"));
+    m_definition->setObjectName(QStringLiteral("Definition"));
+    m_data->setObjectName(QStringLiteral("Data"));
     connect(m_link->Driver(), &TCommPortDriver::ReceiveData, m_link, &TReaderLink::Receive);
     connect(m_link, &TReaderLink::ReplyComplete, this, &TReadingSession::HandleReply);
     connect(m_link, &TReaderLink::SheetReply, this, &TReadingSession::HandleSheet);
@@ -90,15 +94,25 @@ TReadingSession::TReadingSession(QObject *parent)
 
 TReadingSession::~TReadingSession() { m_link->Close(); }
 
-void TReadingSession::AssignField(int i, const FieldDefinition &field)
+void TReadingSession::SetDifferenceValue(double value)
 {
-    if (i >= 0 && i < m_fields.size())
-        m_fields[i] = field;
+    if (value == m_differenceValue)
+        return;
+    m_differenceValue = value;
+    emit DifferenceValueChanged(value);
 }
 
-bool TReadingSession::HasText() const
+void TReadingSession::SetDataFileName(const QString &name)
 {
-    return m_lines.size() > 1 || (m_lines.size() == 1 && !m_lines.constFirst().isEmpty());
+    if (name == m_dataFileName)
+        return;
+    m_dataFileName = name;
+    emit DataFileNameChanged(name);
+}
+
+QString TReadingSession::NoDataFileNameText()
+{
+    return QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz.");
 }
 
 bool TReadingSession::ReadingSheet() const { return m_link->SheetAwaited() || m_link->HandlingSheet(); }
@@ -175,7 +189,7 @@ void TReadingSession::TellRowCount()
 // The reader answers with an echo that the link awaits before the next command.
 void TReadingSession::SendTmCount()
 {
-    const quint8 t = quint8(TmSay & 0xFF);
+    const quint8 t = quint8(m_definition->Header().TmSay & 0xFF);
     Command c = Command::Request(Protocol::TellTmCount(t), rmTmCount, Awaits::TmCount);
     c.tmCount = t;
     m_link->Send(c);
@@ -183,10 +197,8 @@ void TReadingSession::SendTmCount()
 
 bool TReadingSession::RequestChecks()
 {
-    if (DataFileName.isEmpty()) {
-        Show(QStringLiteral("Uyarı!"),
-             QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
-             TSessionMessage::Icon::Information);
+    if (m_dataFileName.isEmpty()) {
+        Show(QStringLiteral("Uyarı!"), NoDataFileNameText(), TSessionMessage::Icon::Information);
         return false;
     }
     if (!HasDefinition()) {
@@ -241,8 +253,13 @@ void TReadingSession::StartBatch()
     const bool busy = ReadingSheet();
     if (!busy)
         m_link->EmptyBuffer();
-    if (!RequestChecks())
+    if (!RequestChecks()) {
+        // A batch that cannot go on stops as by "DURDUR", so that the button
+        // offers what its next press does: a new start.
+        if (m_state == TReadingState::Batch)
+            StartOrStop();
         return;
+    }
     if (busy) {
         // Re-arm the batch; the sheet already asked for comes first.
         m_stopRequested = false;
@@ -282,7 +299,7 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
         emit Lamp(ReplyLink::IsAcknowledgement(reply));
         break;
     case rmTmCount:
-        emit Lamp(ReplyLink::TmCountMatches(reply, TmSay));
+        emit Lamp(ReplyLink::TmCountMatches(reply, m_definition->Header().TmSay));
         break;
     case rmSingleSheet:
     case rmBatch:
@@ -350,11 +367,11 @@ void TReadingSession::ReaderErrorReply(const QByteArray &reply, bool batch)
 void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
 {
     // A copy: what the pumps run cannot change the definition under the walk.
-    const QList<FieldDefinition> fields = m_fields;
+    const QList<FieldDefinition> fields = m_definition->Fields();
     std::function<void()> pump;
     if (batch)
         pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    const SheetLine::Result r = SheetLine::Decode(fields, sheet, MinimumLevel, DifferenceValue, pump);
+    const SheetLine::Result r = SheetLine::Decode(fields, sheet, m_definition->Header().MinOkuma, m_differenceValue, pump);
     if (pump)
         pump();
     emit SheetWalked(r.cells);
@@ -364,7 +381,7 @@ void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
         Show(QString(), r.failure, TSessionMessage::Icon::None);
         return;
     }
-    m_lines << r.line;
+    m_data->Append(r.line);
     emit LineRead(r.line);
     if (batch && !m_stopRequested && m_state == TReadingState::Batch) {
         // The next request runs once this reply is handled.

@@ -3,6 +3,8 @@
 // definition, the reading state and the lines read. It decides what may be
 // sent when, turns each sheet reply into its data line and says through
 // signals what the operator is to see.
+#include "datalines.h"
+#include "definitiontable.h"
 #include "formdefinition.h"
 #include "readerlink.h"
 
@@ -60,26 +62,29 @@ public:
     TReaderLink *Link() const { return m_link; }
     TCommPortDriver *Driver() const { return m_link->Driver(); }
 
-    // What the window's edits hold now; the session reads them when it needs them.
-    int TmSay = 0;              // the rows told to the reader, and the echo expected
-    int MinimumLevel = 0;       // for fields without a level of their own
-    double DifferenceValue = 0; // the double-mark difference
-    QString DataFileName;       // reading needs one
-
-    // The loaded definition's fields, walked for every sheet.
-    const QList<FieldDefinition> &Fields() const { return m_fields; }
-    bool HasDefinition() const { return !m_fields.isEmpty(); }
-    void SetFields(const QList<FieldDefinition> &fields) { m_fields = fields; }
-    void AssignField(int i, const FieldDefinition &field);
+    // The loaded definition, walked for every sheet: its header gives the
+    // rows told to the reader (and the echo expected) and the minimum mark
+    // level of fields without one of their own.
+    TDefinitionTable *Definition() const { return m_definition; }
+    bool HasDefinition() const { return m_definition->RecordCount() > 0; }
     // Tells the reader the timing-mark count of the loaded definition,
     // opening the port first when it is closed.
     void TellRowCount();
 
-    // The lines read, one SheetRecord each.
-    const QStringList &Lines() const { return m_lines; }
-    void SetLines(const QStringList &lines) { m_lines = lines; }
+    // The double-mark difference.
+    double DifferenceValue() const { return m_differenceValue; }
+    void SetDifferenceValue(double value);
+    // The data file's name; reading needs one.
+    const QString &DataFileName() const { return m_dataFileName; }
+    void SetDataFileName(const QString &name);
+    // What the operator is told when a reading or a save needs a data file name.
+    static QString NoDataFileNameText();
+
+    // The lines read, one SheetRecord each, and the operator's edits of them.
+    TDataLines *Data() const { return m_data; }
+    const QStringList &Lines() const { return m_data->Lines(); }
     // The lines hold any text (an empty list, or one empty line, holds none).
-    bool HasText() const;
+    bool HasText() const { return m_data->HasText(); }
 
     TReadingState State() const { return m_state; }
     bool StopRequested() const { return m_stopRequested; }
@@ -106,6 +111,8 @@ public:
 
 signals:
     void Lamp(bool lit);
+    void DifferenceValueChanged(double value);
+    void DataFileNameChanged(const QString &name);
     void StateChanged(TReadingState state);
     // A good sheet's line, already in Lines().
     void LineRead(const QString &line);
@@ -137,8 +144,10 @@ private:
     void EndReading();
 
     TReaderLink *m_link = nullptr;
-    QList<FieldDefinition> m_fields;
-    QStringList m_lines;
+    TDefinitionTable *m_definition = nullptr;
+    TDataLines *m_data = nullptr;
+    double m_differenceValue = 0;
+    QString m_dataFileName;
     TReadingState m_state = TReadingState::Idle;
     bool m_stopRequested = false;
 };

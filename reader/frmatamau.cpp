@@ -1,7 +1,7 @@
 #include "frmatamau.h"
 #include "datafile.h"
 #include "dialogs.h"
-#include "memfmt.h"
+#include "definitiontable.h"
 #include "typedcombo.h"
 
 #include <QComboBox>
@@ -62,7 +62,7 @@ public:
     }
 };
 
-TFrmAtama::TFrmAtama(QWidget *parent, TMemFmt *table, int record)
+TFrmAtama::TFrmAtama(QWidget *parent, TDefinitionTable *table, int record)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_table(table)
     , m_record(record)
@@ -235,7 +235,7 @@ void TFrmAtama::showEvent(QShowEvent *event)
     }
 }
 
-void RunFieldAssignment(QWidget *parent, TMemFmt *table, int record)
+void RunFieldAssignment(QWidget *parent, TDefinitionTable *table, int record)
 {
     if (!table || table->RecordCount() == 0) {
         Dlg::ShowMessage(QStringLiteral("Lütfen Bir Tanım Dosyası Açın"));

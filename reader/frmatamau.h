@@ -10,14 +10,14 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
-class TMemFmt;
+class TDefinitionTable;
 class TSabitValidator;
 
 class TFrmAtama : public QDialog {
     Q_OBJECT
 public:
     // The dialog edits record `record` of `table` and writes only to that record.
-    TFrmAtama(QWidget *parent, TMemFmt *table, int record);
+    TFrmAtama(QWidget *parent, TDefinitionTable *table, int record);
 
     // Fills the controls from the record.
     void FormCreate();
@@ -55,7 +55,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TMemFmt *m_table = nullptr;
+    TDefinitionTable *m_table = nullptr;
     int m_record = -1;
     int m_sabitMax = 32767;
     QString m_storedSabit; // the record's constant when the dialog was filled
@@ -65,4 +65,4 @@ private:
 
 // Opens the dialog for record `record` of `table`, modally: with an empty
 // table only the message "Lütfen Bir Tanım Dosyası Açın" is shown.
-void RunFieldAssignment(QWidget *parent, TMemFmt *table, int record);
+void RunFieldAssignment(QWidget *parent, TDefinitionTable *table, int record);

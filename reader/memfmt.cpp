@@ -3,21 +3,26 @@
 #include <QColor>
 #include <QFont>
 
-TMemFmt::TMemFmt(QObject *parent)
+TMemFmt::TMemFmt(TDefinitionTable *table, QObject *parent)
     : QAbstractTableModel(parent)
+    , m_table(table)
 {
     setObjectName(QStringLiteral("TMemFmt"));
+    connect(m_table, &TDefinitionTable::AboutToReset, this, &TMemFmt::beginResetModel);
+    connect(m_table, &TDefinitionTable::WasReset, this, &TMemFmt::endResetModel);
+    connect(m_table, &TDefinitionTable::RecordChanged, this,
+            [this](int i) { emit dataChanged(index(i, 0), index(i, ColumnCount - 1)); });
 }
 
-int TMemFmt::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_records.size()); }
+int TMemFmt::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_table->RecordCount(); }
 
 int TMemFmt::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant TMemFmt::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_records.size() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= m_table->RecordCount() || role != Qt::DisplayRole)
         return QVariant();
-    const FmtRecord &r = m_records.at(index.row());
+    const FmtRecord &r = m_table->Record(index.row());
     const FieldDefinition &f = r.field;
     switch (index.column()) {
     case ColSira: return r.Sira;
@@ -56,30 +61,4 @@ QVariant TMemFmt::headerData(int section, Qt::Orientation orientation, int role)
     default: break;
     }
     return QVariant();
-}
-
-void TMemFmt::Clear()
-{
-    beginResetModel();
-    m_records.clear();
-    endResetModel();
-}
-
-void TMemFmt::Append(const FmtRecord &r)
-{
-    const int n = int(m_records.size());
-    beginInsertRows(QModelIndex(), n, n);
-    m_records.append(r);
-    endInsertRows();
-}
-
-void TMemFmt::Assign(int i, const QString &sabit, int minAlanOkuma, const QString &kontrol)
-{
-    if (i < 0 || i >= m_records.size())
-        return;
-    FieldDefinition &f = m_records[i].field;
-    f.Sabit = sabit.left(FormDefinition::WidthSabit);
-    f.MinAlanOkuma = minAlanOkuma;
-    f.Kontrol = kontrol.left(FormDefinition::WidthKontrol);
-    emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
 }

@@ -1,23 +1,14 @@
 #pragma once
-// The loaded definition: one record per field line, in file order.
-#include "formdefinition.h"
+// The definition grid's model: shows the loaded definition, one row per
+// field record, and follows each change its owner announces.
+#include "definitiontable.h"
 
 #include <QAbstractTableModel>
-#include <QList>
-
-struct FmtRecord {
-    int Sira = 0;
-    int Tmsay = 0;
-    int Sutunsay = 0;
-    int MinOkuma = 0;
-    QString TmYon;
-    FieldDefinition field;
-};
 
 class TMemFmt : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TMemFmt(QObject *parent = nullptr);
+    explicit TMemFmt(TDefinitionTable *table, QObject *parent = nullptr);
 
     // The grid's columns, in order.
     enum Column { ColSira, ColAlanAd, ColTmBas, ColTmBit, ColSutunbas, ColSutunBit, ColYatDik, ColDeger, ColSabit,
@@ -28,15 +19,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    int RecordCount() const { return int(m_records.size()); }
-    const FmtRecord &Record(int i) const { return m_records.at(i); }
-    const QList<FmtRecord> &Records() const { return m_records; }
-
-    void Clear();
-    void Append(const FmtRecord &r);
-    // Writes the three assignable fields of record i.
-    void Assign(int i, const QString &sabit, int minAlanOkuma, const QString &kontrol);
+    TDefinitionTable *Table() const { return m_table; }
+    int RecordCount() const { return m_table->RecordCount(); }
+    const FmtRecord &Record(int i) const { return m_table->Record(i); }
 
 private:
-    QList<FmtRecord> m_records;
+    TDefinitionTable *m_table;
 };

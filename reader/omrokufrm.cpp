@@ -126,7 +126,7 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     Session->setObjectName(QStringLiteral("Session"));
     Link = Session->Link();
     CPDrv = Link->Driver();
-    TMemFmt_ = new TMemFmt(this);
+    TMemFmt_ = new TMemFmt(Session->Definition(), this);
     buildWindow();
 
     connect(Link, &TReaderLink::ConsoleText, this, &TOmrOkuFrm::ConsoleAppend);
@@ -138,20 +138,42 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     connect(Session, &TReadingSession::ReaderError, this, &TOmrOkuFrm::ReaderError);
     connect(Session, &TReadingSession::Message, this, &TOmrOkuFrm::ShowSessionMessage);
     connect(Session, &TReadingSession::SheetHandled, this, &TOmrOkuFrm::RunAfterSheetLine, Qt::QueuedConnection);
-    // The session reads what the edits hold.
-    Session->TmSay = TmSay->value();
-    Session->MinimumLevel = MinOkuma->value();
-    Session->DifferenceValue = Ciftdeger->value();
-    connect(TmSay, &QSpinBox::valueChanged, this, [this](int v) { Session->TmSay = v; });
-    connect(MinOkuma, &QSpinBox::valueChanged, this, [this](int v) { Session->MinimumLevel = v; });
-    connect(Ciftdeger, &QDoubleSpinBox::valueChanged, this, [this](double v) { Session->DifferenceValue = v; });
-    connect(DosyaAd, &QLineEdit::textChanged, this, [this](const QString &t) { Session->DataFileName = t; });
-    // The assignment dialog's changes reach the definition the session walks.
-    connect(TMemFmt_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        for (int r = from.row(); r <= to.row(); ++r)
-            Session->AssignField(r, TMemFmt_->Record(r).field);
+    // The session holds the header values, the double-mark difference and
+    // the data file name: the edits show them and send the operator's changes.
+    TDefinitionTable *definition = Session->Definition();
+    const auto editHeader = [definition](const std::function<void(FormHeader &)> &change) {
+        FormHeader h = definition->Header();
+        change(h);
+        definition->SetHeader(h);
+    };
+    connect(TmSay, &QSpinBox::valueChanged, this, [editHeader](int v) { editHeader([v](FormHeader &h) { h.TmSay = v; }); });
+    connect(SutunSay, &QSpinBox::valueChanged, this,
+            [editHeader](int v) { editHeader([v](FormHeader &h) { h.SutunSay = v; }); });
+    connect(MinOkuma, &QSpinBox::valueChanged, this,
+            [editHeader](int v) { editHeader([v](FormHeader &h) { h.MinOkuma = v; }); });
+    connect(TmYon, &QLineEdit::textChanged, this,
+            [editHeader](const QString &t) { editHeader([&t](FormHeader &h) { h.TmYon = t; }); });
+    connect(Formad, &QLineEdit::textChanged, this,
+            [editHeader](const QString &t) { editHeader([&t](FormHeader &h) { h.Formad = t; }); });
+    connect(definition, &TDefinitionTable::HeaderChanged, this, &TOmrOkuFrm::ShowHeader);
+    // The edit's starting value is the program's starting difference.
+    Session->SetDifferenceValue(Ciftdeger->value());
+    connect(Ciftdeger, &QDoubleSpinBox::valueChanged, Session, &TReadingSession::SetDifferenceValue);
+    connect(Session, &TReadingSession::DifferenceValueChanged, Ciftdeger, [this](double v) {
+        if (Ciftdeger->value() != v)
+            Ciftdeger->setValue(v);
     });
+    connect(DosyaAd, &QLineEdit::textChanged, Session, &TReadingSession::SetDataFileName);
+    connect(Session, &TReadingSession::DataFileNameChanged, DosyaAd, [this](const QString &name) {
+        if (DosyaAd->text() != name)
+            DosyaAd->setText(name);
+    });
+    // The data memo shows the session's lines. Its own undo would take back
+    // lines the program added: the session keeps the operator's edits instead.
+    Memo3->document()->setUndoRedoEnabled(false);
     connect(Memo3->document(), &QTextDocument::contentsChanged, this, &TOmrOkuFrm::MemoEdited);
+    connect(Session->Data(), &TDataLines::Changed, this, &TOmrOkuFrm::ShowLinesChange);
+    connect(Session->Data(), &TDataLines::WasReset, this, &TOmrOkuFrm::ShowAllLines);
     qApp->installEventFilter(this);
     FormCreate();
 }

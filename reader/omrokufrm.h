@@ -161,9 +161,16 @@ private:
     void LineRead(const QString &line);
     void SheetWalked(const QStringList &cells);
     void ReaderError(bool singleSheet);
-    // The session's lines become these, and the data memo shows them.
+    // The session's lines become these (a file appended, a save, "Temizle").
     void ShowLines(const QStringList &lines);
+    // The data memo follows the session's lines.
+    void ShowLinesChange(qsizetype first, qsizetype removed, const QStringList &added);
+    void ShowAllLines();
+    // The operator's edit of the data memo goes to the session, which may refuse it.
     void MemoEdited();
+    void ShowHeader(const FormHeader &header);
+    // What follows when the reading ends.
+    void AfterReading(TReadingState state);
     // A sheet is awaited or being read; what would change the mode under it is refused.
     bool ReadingSheet() const;
     // Shows why a command cannot run while a sheet is read; true when refused.
@@ -258,6 +265,8 @@ public:
 private:
     // The program itself changes the data memo (its edits are not the operator's).
     bool m_showingLines = false;
+    // A save asked for during a reading, which runs once the reading has ended.
+    bool m_saveAfterReading = false;
     // The data files appended whose lines are still in the list; emptied
     // with the list.
     QStringList m_appendedFiles;

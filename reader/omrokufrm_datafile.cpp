@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ QString TOmrOkuFrm::DataFilePath(const QString &name) const
 // Save; true when the file was written.
 bool TOmrOkuFrm::SaveDataFile()
 {
-    const QString name = DosyaAd->text();
+    const QString name = Session->DataFileName();
     if (name.isEmpty())
         return false;
     const QString path = DataFilePath(name);
@@ -47,7 +48,7 @@ bool TOmrOkuFrm::SaveDataFile()
                                                         "Aşağıdaki Bilgilerle Değiştirilsin mi?"))
                 == Dlg::Yes) {
             DataFile::Save(path, Session->Lines());
-            DosyaAd->clear();
+            Session->SetDataFileName(QString());
             ShowLines({});
             Sayac->setValue(0);
             written = true;
@@ -60,8 +61,37 @@ bool TOmrOkuFrm::SaveDataFile()
 
 void TOmrOkuFrm::SpeedButton1Click()
 {
-    if (!AfterSheetLine([this] { SpeedButton1Click(); }))
-        SaveDataFile();
+    if (Session->DataFileName().isEmpty())
+        return;
+    // The save empties the list and the name: a batch going on would read
+    // its next sheet into a list without a name and then stop for want of
+    // one. It stops now instead, and the save runs once the sheet under way
+    // is in the list, so the file holds every sheet read.
+    if (Session->State() == TReadingState::Batch)
+        Session->StartOrStop();
+    if (AfterSheetLine([this] { SpeedButton1Click(); }))
+        return;
+    if (Session->State() != TReadingState::Idle) {
+        m_saveAfterReading = true;
+        return;
+    }
+    SaveDataFile();
+}
+
+void TOmrOkuFrm::AfterReading(TReadingState state)
+{
+    if (!m_saveAfterReading)
+        return;
+    // A reading started again meanwhile is the operator's choice over the save.
+    if (state != TReadingState::Idle && state != TReadingState::Stopping) {
+        m_saveAfterReading = false;
+        return;
+    }
+    if (state == TReadingState::Idle) {
+        m_saveAfterReading = false;
+        // Once the session has finished with the sheet that ended the reading.
+        QTimer::singleShot(0, this, &TOmrOkuFrm::SpeedButton1Click);
+    }
 }
 
 void TOmrOkuFrm::Kaydet1Click() { SpeedButton1Click(); }
@@ -77,7 +107,7 @@ void TOmrOkuFrm::DosyaAdButtonClick()
 {
     if (AfterSheetLine([this] { DosyaAdButtonClick(); }))
         return;
-    const QString name = DosyaAd->text();
+    const QString name = Session->DataFileName();
     if (name.isEmpty() || !DataFile::IsBareName(name))
         return;
     const QString path = DataFilePath(name);
@@ -116,7 +146,7 @@ void TOmrOkuFrm::SpeedButton2Click()
     const QString chosen = Dlg::OpenFileName(AppDirs::DataFolderPath());
     if (!chosen.isEmpty()) {
         const QString fileName = QFileInfo(chosen).fileName();
-        DosyaAd->setText(fileName.left(qMax<qsizetype>(0, fileName.size() - 4)));
+        Session->SetDataFileName(fileName.left(qMax<qsizetype>(0, fileName.size() - 4)));
         DosyaAdButtonClick();
     }
     RefreshDefinitionFolder();
@@ -156,7 +186,7 @@ bool TOmrOkuFrm::FormClose()
                             Dlg::Icon::Information, Dlg::Yes | Dlg::No)
             == Dlg::Yes) {
             // Data that was not written keeps the program open.
-            if (DosyaAd->text().isEmpty()) {
+            if (Session->DataFileName().isEmpty()) {
                 NoFileNameWarning();
                 DosyaAd->setFocus();
                 return false;

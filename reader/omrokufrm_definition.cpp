@@ -50,15 +50,30 @@ void TOmrOkuFrm::FmtDosyaChange()
     RunCommand([this] { LoadDefinition(); });
 }
 
-// The file goes through the definition parser; the edits, the grids and the
-// table show what it took, up to the first number that failed.
+void TOmrOkuFrm::ShowHeader(const FormHeader &header)
+{
+    if (TmSay->value() != header.TmSay)
+        TmSay->setValue(header.TmSay);
+    if (SutunSay->value() != header.SutunSay)
+        SutunSay->setValue(header.SutunSay);
+    if (MinOkuma->value() != header.MinOkuma)
+        MinOkuma->setValue(header.MinOkuma);
+    if (TmYon->text() != header.TmYon)
+        TmYon->setText(header.TmYon);
+    if (Formad->text() != header.Formad)
+        Formad->setText(header.Formad);
+}
+
+// The file goes through the definition parser; the session's definition
+// takes the header values and fields up to the first number that failed, and
+// the edits, the grids and the table show them.
 void TOmrOkuFrm::LoadDefinition()
 {
     const QString name = FmtDosya->text();
     if (name.isEmpty())
         return;
-    TMemFmt_->Clear();
-    Session->SetFields({});
+    TDefinitionTable *definition = Session->Definition();
+    definition->Clear();
 
     const QString path = QDir::current().absoluteFilePath(name);
     const QString text = FormDefinition::ReadFileText(path);
@@ -68,18 +83,20 @@ void TOmrOkuFrm::LoadDefinition()
     const FormHeader &h = parsed.definition.header;
     const QList<FieldDefinition> &fields = parsed.definition.fields;
 
+    // The values taken before a failure replace the earlier ones; the rest stay.
     const int taken = parsed.headerFieldsTaken;
+    FormHeader header = definition->Header();
     if (taken > 0)
-        TmSay->setValue(h.TmSay);
+        header.TmSay = h.TmSay;
     if (taken > 1)
-        SutunSay->setValue(h.SutunSay);
+        header.SutunSay = h.SutunSay;
     if (taken > 2)
-        MinOkuma->setValue(h.MinOkuma);
+        header.MinOkuma = h.MinOkuma;
     if (taken == 5) {
-        TmYon->setText(h.TmYon);
-        Formad->setText(h.Formad);
+        header.TmYon = h.TmYon;
+        header.Formad = h.Formad;
         SG1->item(0, 0)->setText(QStringLiteral("Alan Adı"));
-        SG1->item(0, 1)->setText(QStringLiteral("Değer: ") + Formad->text());
+        SG1->item(0, 1)->setText(QStringLiteral("Değer: ") + h.Formad);
     }
 
     // The field names as the lines have them, the failing line's included.
@@ -89,24 +106,14 @@ void TOmrOkuFrm::LoadDefinition()
             SG1->item(int(n), 0)->setText(FormDefinition::Field(FormDefinition::SplitFields(lines.at(n)), 9));
     Memo2->setPlainText(FormDefinition::SplitFields(lines.value(qMax<qsizetype>(0, lastLine))).join(u'\n'));
 
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        FmtRecord r;
-        r.Sira = int(i + 1);
-        r.Tmsay = TmSay->value();
-        r.Sutunsay = SutunSay->value();
-        r.MinOkuma = MinOkuma->value();
-        r.TmYon = TmYon->text().left(FormDefinition::WidthTmYon);
-        r.field = fields.at(i);
-        TMemFmt_->Append(r);
-    }
-    Session->SetFields(fields);
-    if (TMemFmt_->RecordCount() > 0)
+    definition->Load(header, fields);
+    if (definition->RecordCount() > 0)
         DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
     if (!parsed.ok())
         throw EConvertError(parsed.error);
 
     Session->TellRowCount();
-    const QString outside = SheetLine::OutsideReply(fields, TmSay->value());
+    const QString outside = SheetLine::OutsideReply(fields, header.TmSay);
     if (!outside.isEmpty())
         Dlg::MessageBox(QStringLiteral("Uyarı!"), outside, Dlg::Icon::Information, Dlg::Ok);
 }

@@ -9,15 +9,14 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <utility>
 
 void TOmrOkuFrm::NoFileNameWarning()
 {
-    Dlg::MessageBox(QStringLiteral("Uyarı!"),
-                    QStringLiteral("Bilgilerin Yazılacagı Dosya Adı Girilmemiş.\r\nLütfen Dosya Adını Girip Tekrar Deneyiniz."),
-                    Dlg::Icon::Information, Dlg::Ok);
+    Dlg::MessageBox(QStringLiteral("Uyarı!"), TReadingSession::NoDataFileNameText(), Dlg::Icon::Information, Dlg::Ok);
 }
 
 bool TOmrOkuFrm::ReadingSheet() const { return Session->ReadingSheet(); }
@@ -62,6 +61,7 @@ void TOmrOkuFrm::SayacSfrla1Click() { Sayac->setValue(0); }
 void TOmrOkuFrm::ReadingStateChanged(TReadingState state)
 {
     OKUMA->setText(state == TReadingState::Batch ? QStringLiteral("DURDUR") : QStringLiteral("Form Oku"));
+    AfterReading(state);
 }
 
 void TOmrOkuFrm::SheetWalked(const QStringList &cells)
@@ -81,39 +81,120 @@ void TOmrOkuFrm::ReaderError(bool singleSheet)
         DBGrid2->setCurrentIndex(TMemFmt_->index(0, 0));
 }
 
-void TOmrOkuFrm::LineRead(const QString &line)
+void TOmrOkuFrm::LineRead(const QString &)
 {
-    m_showingLines = true;
-    Memo3->appendPlainText(line);
-    m_showingLines = false;
     Memo3->moveCursor(QTextCursor::End);
     Memo3->ensureCursorVisible();
     Sayac->setValue(Sayac->value() + 1);
 }
 
-void TOmrOkuFrm::ShowLines(const QStringList &lines)
+void TOmrOkuFrm::ShowLines(const QStringList &lines) { Session->Data()->Reset(lines); }
+
+void TOmrOkuFrm::ShowAllLines()
 {
-    Session->SetLines(lines);
     if (!Session->HasText())
         m_appendedFiles.clear();
     m_showingLines = true;
-    Memo3->setPlainText(lines.join(u'\n'));
+    Memo3->setPlainText(Session->Lines().join(u'\n'));
     m_showingLines = false;
 }
 
-// A line the operator edits by hand is taken from the memo's own text, which
-// keeps every character (its plain text would turn a no-break space into a blank).
+// The memo's lines from first on, as many as removed, become added; the
+// operator's caret stays where it was.
+void TOmrOkuFrm::ShowLinesChange(qsizetype first, qsizetype removed, const QStringList &added)
+{
+    // Emptied, by hand too, the list holds no file's lines any more.
+    if (!Session->HasText())
+        m_appendedFiles.clear();
+    if (m_showingLines)
+        return;
+    QTextDocument *doc = Memo3->document();
+    const qsizetype shown = doc->isEmpty() ? 0 : doc->blockCount();
+    if (shown == 0 || first + removed > shown || (removed == 0 && added.isEmpty())) {
+        ShowAllLines();
+        return;
+    }
+    const auto start = [doc](qsizetype line) { return doc->findBlockByNumber(int(line)).position(); };
+    const auto end = [doc](qsizetype line) {
+        const QTextBlock b = doc->findBlockByNumber(int(line));
+        return b.position() + b.length() - 1;
+    };
+    QTextCursor c(doc);
+    QString text = added.join(u'\n');
+    if (removed > 0 && !added.isEmpty()) {
+        c.setPosition(start(first));
+        c.setPosition(end(first + removed - 1), QTextCursor::KeepAnchor);
+    } else if (removed == 0) {
+        // New lines before the line at first, or after the last line.
+        if (first < shown) {
+            c.setPosition(start(first));
+            text += u'\n';
+        } else {
+            c.setPosition(end(shown - 1));
+            text.prepend(u'\n');
+        }
+    } else if (first + removed < shown) {
+        // Lines taken out go with the line end after them, or before them at the end.
+        c.setPosition(start(first));
+        c.setPosition(start(first + removed), QTextCursor::KeepAnchor);
+    } else if (first > 0) {
+        c.setPosition(end(first - 1));
+        c.setPosition(end(shown - 1), QTextCursor::KeepAnchor);
+    } else {
+        ShowAllLines();
+        return;
+    }
+    m_showingLines = true;
+    c.insertText(text);
+    m_showingLines = false;
+}
+
+namespace {
+
+// The memo's lines: every character of each block (its plain text would
+// turn a no-break space into a blank); an empty memo holds no line.
+QStringList MemoLines(const QTextDocument *doc)
+{
+    QStringList lines;
+    if (!doc->isEmpty())
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+            lines << b.text();
+    return lines;
+}
+
+} // namespace
+
+// The lines that differ between the memo and the session, from the first
+// that differs to the last, are the operator's edit.
 void TOmrOkuFrm::MemoEdited()
 {
     if (m_showingLines)
         return;
-    QStringList lines;
-    const QTextDocument *doc = Memo3->document();
-    if (!doc->isEmpty())
-        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
-            lines << b.text();
-    Session->SetLines(lines);
-    // Emptied by hand, the list holds no file's lines any more.
-    if (!Session->HasText())
-        m_appendedFiles.clear();
+    const QStringList shown = MemoLines(Memo3->document());
+    // One empty line shows as an empty memo.
+    const QStringList held = Session->HasText() ? Session->Lines() : QStringList();
+    qsizetype first = 0;
+    while (first < shown.size() && first < held.size() && shown.at(first) == held.at(first))
+        ++first;
+    qsizetype tail = 0;
+    while (tail < shown.size() - first && tail < held.size() - first
+           && shown.at(shown.size() - 1 - tail) == held.at(held.size() - 1 - tail))
+        ++tail;
+    const qsizetype removed = held.isEmpty() ? Session->Lines().size() : held.size() - first - tail;
+    const QStringList added = shown.mid(first, shown.size() - first - tail);
+    if (removed == 0 && added.isEmpty())
+        return;
+    m_showingLines = true;
+    const QString refused = Session->Data()->Edit(first, removed, added);
+    m_showingLines = false;
+    if (refused.isEmpty())
+        return;
+    // The memo shows the session's lines again, and the operator is told why
+    // once the edit under way has ended.
+    const int caret = Memo3->textCursor().position();
+    ShowAllLines();
+    QTextCursor c = Memo3->textCursor();
+    c.setPosition(qMin(caret, Memo3->document()->characterCount() - 1));
+    Memo3->setTextCursor(c);
+    QTimer::singleShot(0, this, [refused] { Dlg::MessageBox(QStringLiteral("Uyarı!"), refused, Dlg::Icon::Information, Dlg::Ok); });
 }

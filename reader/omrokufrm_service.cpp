@@ -184,5 +184,5 @@ void TOmrOkuFrm::Memo4KeyDown(int key)
 void TOmrOkuFrm::anmDetay1Click()
 {
     const QModelIndex current = DBGrid2->currentIndex();
-    RunFieldAssignment(this, TMemFmt_, current.isValid() ? current.row() : 0);
+    RunFieldAssignment(this, Session->Definition(), current.isValid() ? current.row() : 0);
 }

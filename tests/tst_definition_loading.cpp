@@ -264,7 +264,7 @@ void TstDefinitionLoading::sameEntryLoadsNothing()
     QTRY_COMPARE(fx.sim.RowCount(), 10);
     fx.settle();
     TMemFmt *t = fx.form->definitionTable();
-    t->Assign(1, QStringLiteral("SB"), 5, QStringLiteral("B"));
+    t->Table()->Assign(1, QStringLiteral("SB"), 5, QStringLiteral("B"));
     fx.form->MinOkuma->setValue(9);
     fx.sim.ClearReceived();
 

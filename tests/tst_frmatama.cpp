@@ -3,6 +3,7 @@
 #include "recordedmessages.h"
 #include "dialogs.h"
 #include "frmatamau.h"
+#include "definitiontable.h"
 #include "memfmt.h"
 
 #include <QComboBox>
@@ -44,18 +45,28 @@ FmtRecord record(int sira, const QString &alanAd, int tmBas, int tmBit, int sutu
     return r;
 }
 
-// Three fields: a number, a name and a class.
-void fill(TMemFmt &t)
+// Three fields: a number, a name and a class, then any more given.
+void fill(TDefinitionTable &t, const QList<FmtRecord> &more = {})
 {
-    t.Append(record(1, QStringLiteral("[NO]"), 5, 14, 1, 6, QStringLiteral("D"), QString(), 0, QStringLiteral("S")));
-    t.Append(record(2, QStringLiteral("[AD]"), 20, 29, 1, 26, QStringLiteral("Y"), QStringLiteral("ALİ"), 7));
-    t.Append(record(3, QStringLiteral("[SINIF]"), 30, 39, 8, 9, QStringLiteral("D")));
+    QList<FmtRecord> records{ record(1, QStringLiteral("[NO]"), 5, 14, 1, 6, QStringLiteral("D"), QString(), 0, QStringLiteral("S")),
+                              record(2, QStringLiteral("[AD]"), 20, 29, 1, 26, QStringLiteral("Y"), QStringLiteral("ALİ"), 7),
+                              record(3, QStringLiteral("[SINIF]"), 30, 39, 8, 9, QStringLiteral("D")) };
+    records += more;
+    QList<FieldDefinition> fields;
+    for (const FmtRecord &r : records)
+        fields << r.field;
+    FormHeader h;
+    h.TmSay = 60;
+    h.SutunSay = 48;
+    h.MinOkuma = 3;
+    h.TmYon = QStringLiteral("T");
+    t.Load(h, fields);
 }
 
 
 // Runs RunFieldAssignment and hands the open dialog to `act`, which closes it.
 // A dialog still open afterwards is closed so that the test never hangs.
-bool runOpened(QWidget *parent, TMemFmt *table, int row, const std::function<void(TFrmAtama *)> &act)
+bool runOpened(QWidget *parent, TDefinitionTable *table, int row, const std::function<void(TFrmAtama *)> &act)
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -114,7 +125,7 @@ private slots:
 
 void TestFrmAtama::layout()
 {
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     TFrmAtama f(nullptr, &t, 0);
     QCOMPARE(f.windowTitle(), QStringLiteral("FrmAtama"));
@@ -152,7 +163,7 @@ void TestFrmAtama::layout()
 
 void TestFrmAtama::fillsFromRecord()
 {
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     TFrmAtama f(nullptr, &t, 1);
     QCOMPARE(f.LbSira->text(), QStringLiteral("2"));
@@ -188,9 +199,8 @@ void TestFrmAtama::widthRule()
     QFETCH(QString, yatDik);
     QFETCH(int, width);
     Messages m;
-    TMemFmt t;
-    fill(t);
-    t.Append(record(4, QStringLiteral("[X]"), tmBas, tmBit, sutunBas, sutunBit, yatDik, QString(), 0, QStringLiteral("B")));
+    TDefinitionTable t;
+    fill(t, { record(4, QStringLiteral("[X]"), tmBas, tmBit, sutunBas, sutunBit, yatDik, QString(), 0, QStringLiteral("B")) });
     int seenWidth = -1;
     QString seenKontrol;
     QString afterTyping;
@@ -213,16 +223,17 @@ void TestFrmAtama::widthRule()
 // current row has moved meanwhile (a sheet decoded while it is open).
 void TestFrmAtama::devamWritesItsOwnRecord()
 {
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
+    TMemFmt shown(&t);
     QTableView grid;
-    grid.setModel(&t);
-    grid.setCurrentIndex(t.index(1, 0));
+    grid.setModel(&shown);
+    grid.setCurrentIndex(shown.index(1, 0));
     const FmtRecord r0 = t.Record(0);
     const FmtRecord r2 = t.Record(2);
 
     QVERIFY(runOpened(&grid, &t, grid.currentIndex().row(), [&](TFrmAtama *d) {
-        grid.setCurrentIndex(t.index(2, 0));
+        grid.setCurrentIndex(shown.index(2, 0));
         d->EdtSabit->setText(QStringLiteral("VELİ"));
         d->EdtMinOk->setValue(9);
         d->EdtKontrol->setEditText(QStringLiteral("*"));
@@ -242,7 +253,7 @@ void TestFrmAtama::devamWritesItsOwnRecord()
         QCOMPARE(t.Record(i).field.Kontrol, was.field.Kontrol);
     }
     // The grid shows the new values at once.
-    QCOMPARE(t.data(t.index(1, TMemFmt::ColSabit)).toString(), QStringLiteral("VELİ"));
+    QCOMPARE(shown.data(shown.index(1, TMemFmt::ColSabit)).toString(), QStringLiteral("VELİ"));
 }
 
 void TestFrmAtama::enterConfirms_data()
@@ -256,7 +267,7 @@ void TestFrmAtama::enterConfirms_data()
 void TestFrmAtama::enterConfirms()
 {
     QFETCH(QString, focus);
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     int result = -1;
     QVERIFY(runOpened(nullptr, &t, 2, [&](TFrmAtama *d) {
@@ -285,7 +296,7 @@ void TestFrmAtama::cancelWritesNothing_data()
 void TestFrmAtama::cancelWritesNothing()
 {
     QFETCH(QString, escapeIn);
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     QVERIFY(runOpened(nullptr, &t, 0, [&](TFrmAtama *d) {
         d->EdtSabit->setText(QStringLiteral("1"));
@@ -310,7 +321,7 @@ void TestFrmAtama::cancelWritesNothing()
 
 void TestFrmAtama::emptyConstantAndTypedCheck()
 {
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     TFrmAtama f(nullptr, &t, 1);
     f.SetSabitMaxLength(int(t.Record(1).field.Width()));
@@ -340,7 +351,7 @@ void TestFrmAtama::checkStoredAsTyped_data()
 void TestFrmAtama::checkStoredAsTyped()
 {
     QFETCH(QString, typed);
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     QVERIFY(runOpened(nullptr, &t, 2, [&](TFrmAtama *d) {
         d->activateWindow();
@@ -356,7 +367,7 @@ void TestFrmAtama::checkStoredAsTyped()
 
 void TestFrmAtama::typingStopsAtWidth()
 {
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     TFrmAtama f(nullptr, &t, 0); // vertical over columns 1 to 6: width 6
     f.SetSabitMaxLength(int(t.Record(0).field.Width()));
@@ -380,9 +391,8 @@ void TestFrmAtama::typingStopsAtWidth()
 // the operator may shorten it but not lengthen it.
 void TestFrmAtama::longerStoredConstantKept()
 {
-    TMemFmt t;
-    fill(t);
-    t.Append(record(4, QStringLiteral("[K]"), 1, 10, 4, 6, QStringLiteral("D"), QStringLiteral("ABCDEFG")));
+    TDefinitionTable t;
+    fill(t, { record(4, QStringLiteral("[K]"), 1, 10, 4, 6, QStringLiteral("D"), QStringLiteral("ABCDEFG")) });
     QString shown, afterTyping, afterBackspace, afterMoreTyping;
     QVERIFY(runOpened(nullptr, &t, 3, [&](TFrmAtama *d) {
         shown = d->EdtSabit->text();
@@ -452,9 +462,8 @@ void TestFrmAtama::constantRefused()
     QFETCH(QString, shown);
     QFETCH(QString, refusal);
     Messages m;
-    TMemFmt t;
-    fill(t);
-    t.Append(record(4, QStringLiteral("[AD]"), 1, 10, 11, 10 + width, QStringLiteral("D"), stored));
+    TDefinitionTable t;
+    fill(t, { record(4, QStringLiteral("[AD]"), 1, 10, 11, 10 + width, QStringLiteral("D"), stored) });
     bool stayedOpen = false;
     bool focusBack = false;
     QString inEdit;
@@ -504,7 +513,7 @@ void TestFrmAtama::constantRefused()
 
 void TestFrmAtama::spinRefusesTyping()
 {
-    TMemFmt t;
+    TDefinitionTable t;
     fill(t);
     TFrmAtama f(nullptr, &t, 1); // MinAlanOkuma 7
     f.show();
@@ -544,7 +553,7 @@ void TestFrmAtama::spinRefusesTyping()
 void TestFrmAtama::emptyTableMessage()
 {
     Messages m;
-    TMemFmt t;
+    TDefinitionTable t;
     const bool opened = runOpened(nullptr, &t, 0, [](TFrmAtama *) {});
     QVERIFY(!opened);
     QCOMPARE(m.requests.size(), 1);

@@ -487,8 +487,9 @@ void TstReading::requestChecks()
     QCOMPARE(fx.sim.SheetRequests(), 0);
 }
 
-// A good batch sheet comes in after the file name was emptied: the next
-// request is refused, the caption stays "DURDUR" until the next click.
+// A good batch sheet comes in after the operator emptied the file name: the
+// next request is refused, and the batch ends there, so the button offers a
+// new start and the next F2 asks for a sheet.
 void TstReading::fileNameEmptiedDuringBatch()
 {
     OmrFixture fx;
@@ -498,26 +499,29 @@ void TstReading::fileNameEmptiedDuringBatch()
     TOmrOkuFrm *w = fx.form.get();
     fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
     startBatchHeldBack(fx);
-    w->DosyaAd->clear();
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    w->DosyaAd->setFocus();
+    QTRY_VERIFY(w->DosyaAd->hasFocus());
+    QTest::keyClick(w->DosyaAd, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->DosyaAd, Qt::Key_Delete);
+    QCOMPARE(w->DosyaAd->text(), QString());
     fx.sim.SetSilent(false);
     fx.sim.SendRaw(sheet("123", "ABCD", "E"));
     QTRY_COMPARE(lines(w).size(), 1);
     QTRY_COMPARE(fx.texts(), QStringList{ kNoFileName });
-    QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
+    QVERIFY(w->stopRequested());
     fx.settle(200);
     QCOMPARE(fx.sim.SheetRequests(), 1);
 
-    w->OKUMAClick();
-    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
-    QVERIFY(w->stopRequested());
-    fx.settle(50);
-    QCOMPARE(fx.sim.SheetRequests(), 1);
-    w->DosyaAd->setText("veri");
-    w->OKUMAClick();
+    QTest::keyClicks(w->DosyaAd, "veri");
+    QTest::keyClick(w->DosyaAd, Qt::Key_F2);
     QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
     QTRY_COMPARE(w->replyMode(), int(rmIdle));
     QCOMPARE(lines(w), (QStringList{ "123AB   ABCDE", "456AB   ABCDE" }));
     QCOMPARE(fx.sim.SheetRequests(), 3);
+    QCOMPARE(w->OKUMA->text(), QStringLiteral("Form Oku"));
 }
 
 void TstReading::portCannotBeOpened()

@@ -48,10 +48,11 @@ struct Reading {
         if (!sim.Start())
             return false;
         session.Driver()->PortName = sim.SlavePath();
-        session.SetFields(definition().fields);
-        session.TmSay = 10;
-        session.MinimumLevel = 3;
-        session.DataFileName = QStringLiteral("veri");
+        FormHeader header = definition().header;
+        header.TmSay = 10;
+        header.MinOkuma = 3;
+        session.Definition()->Load(header, definition().fields);
+        session.SetDataFileName(QStringLiteral("veri"));
         session.TellRowCount();
         return QTest::qWaitFor([this] { return sim.RowCount() == 10 && !session.Link()->Busy(); }, 3000);
     }
@@ -173,9 +174,9 @@ void TstReadingSession::requestRefused()
     QVERIFY(rd.start());
     rd.sim.ClearReceived();
     if (!named)
-        rd.session.DataFileName.clear();
+        rd.session.SetDataFileName(QString());
     if (!defined)
-        rd.session.SetFields({});
+        rd.session.Definition()->Clear();
     rd.session.StartSingle();
     rd.session.StartBatch();
     QCOMPARE(rd.messages, (QStringList{ message, message }));
