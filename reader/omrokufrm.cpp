@@ -171,6 +171,10 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     // The data memo shows the session's lines. Its own undo would take back
     // lines the program added: the session keeps the operator's edits instead.
     Memo3->document()->setUndoRedoEnabled(false);
+    connect(Memo3->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        if (!m_showingLines)
+            m_memoEditPosition = position;
+    });
     connect(Memo3->document(), &QTextDocument::contentsChanged, this, &TOmrOkuFrm::MemoEdited);
     connect(Session->Data(), &TDataLines::Changed, this, &TOmrOkuFrm::ShowLinesChange);
     connect(Session->Data(), &TDataLines::WasReset, this, &TOmrOkuFrm::ShowAllLines);
@@ -680,6 +684,17 @@ bool TOmrOkuFrm::eventFilter(QObject *watched, QEvent *event)
             FormKeyDown(ke->key());
             if (watched == Memo3 && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
                 return true; // Enter adds no line to the data memo
+            // The session takes back the operator's edits, and only those.
+            if (watched == Memo3 && ke->matches(QKeySequence::Undo)) {
+                Session->Data()->Undo();
+                return true;
+            }
+            if (watched == Memo3
+                && (ke->matches(QKeySequence::Redo) || ke->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)
+                    || ke->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z))) {
+                Session->Data()->Redo();
+                return true;
+            }
             QPointer<QObject> target = watched;
             if (target) {
                 const std::unique_ptr<QEvent> copy(event->clone());

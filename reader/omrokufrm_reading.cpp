@@ -189,9 +189,9 @@ void TOmrOkuFrm::MemoEdited()
     m_showingLines = false;
     if (refused.isEmpty())
         return;
-    // The memo shows the session's lines again, and the operator is told why
-    // once the edit under way has ended.
-    const int caret = Memo3->textCursor().position();
+    // The memo shows the session's lines again with the caret where the edit
+    // began, and the operator is told why once the edit under way has ended.
+    const int caret = m_memoEditPosition;
     ShowAllLines();
     QTextCursor c = Memo3->textCursor();
     c.setPosition(qMin(caret, Memo3->document()->characterCount() - 1));
