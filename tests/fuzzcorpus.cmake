@@ -1,5 +1,5 @@
 # The saved fuzzing corpora, replayed once per input without a fuzzing engine.
-foreach(omr_corpus_name formdefinition sheetdecoder definitiontext designinput replyframer)
+foreach(omr_corpus_name formdefinition sheetdecoder definitiontext designinput replyframer datalines)
   add_executable(fuzzcorpus_${omr_corpus_name}
     ${PROJECT_SOURCE_DIR}/fuzz/fuzz_${omr_corpus_name}.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/corpusrunner.cpp)
