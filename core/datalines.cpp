@@ -54,24 +54,18 @@ QString TDataLines::Edit(qsizetype first, qsizetype removed, const QStringList &
     return QString();
 }
 
-bool TDataLines::Undo()
-{
-    if (m_undo.isEmpty())
-        return false;
-    const Step s = m_undo.takeLast();
-    m_redo.append(s);
-    m_typing = false;
-    Replace(s.first, s.after.size(), s.before);
-    return true;
-}
+bool TDataLines::Undo() { return Move(m_undo, m_redo, false); }
 
-bool TDataLines::Redo()
+bool TDataLines::Redo() { return Move(m_redo, m_undo, true); }
+
+// The latest step of from is taken back, or done again, and goes to to.
+bool TDataLines::Move(QList<Step> &from, QList<Step> &to, bool again)
 {
-    if (m_redo.isEmpty())
+    if (from.isEmpty())
         return false;
-    const Step s = m_redo.takeLast();
-    m_undo.append(s);
+    const Step s = from.takeLast();
+    to.append(s);
     m_typing = false;
-    Replace(s.first, s.before.size(), s.after);
+    Replace(s.first, (again ? s.before : s.after).size(), again ? s.after : s.before);
     return true;
 }

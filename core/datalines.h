@@ -44,6 +44,7 @@ private:
         QStringList after;
     };
     void Replace(qsizetype first, qsizetype removed, const QStringList &added);
+    bool Move(QList<Step> &from, QList<Step> &to, bool again);
 
     QStringList m_lines;
     QList<Step> m_undo;

@@ -136,6 +136,19 @@ void endBatch(OmrFixture &fx)
     fx.requests.clear();
 }
 
+// The list shows and holds the three lines read, the counter counts them,
+// and Ctrl+S in the list writes them, with nothing to say.
+void saveHolds(OmrFixture &fx, const QStringList &read)
+{
+    const TOmrOkuFrm *w = fx.form.get();
+    QCOMPARE(memoLines(w), read);
+    QCOMPARE(heldLines(w), read);
+    QCOMPARE(w->Sayac->value(), 3);
+    key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx.readFile("Data/liste.txt"), fileOf(read));
+    QVERIFY(fx.texts().isEmpty());
+}
+
 } // namespace
 
 class TstDataList : public QObject {
@@ -178,12 +191,7 @@ void TstDataList::undoKeepsReadLines()
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(memoLines(w), read);
-    QCOMPARE(heldLines(w), read);
-    QCOMPARE(w->Sayac->value(), 3);
-    key(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(fx.readFile("Data/liste.txt"), fileOf(read));
-    QVERIFY(fx.texts().isEmpty());
+    saveHolds(fx, read);
 }
 
 void TstDataList::undoTakesBackOwnEdit_data()
@@ -235,12 +243,7 @@ void TstDataList::undoTakesBackOwnEdit()
     QCOMPARE(memoLines(w), edited);
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(memoLines(w), read);
-    QCOMPARE(heldLines(w), read);
-    QCOMPARE(w->Sayac->value(), 3);
-    key(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(fx.readFile("Data/liste.txt"), fileOf(read));
-    QVERIFY(fx.texts().isEmpty());
+    saveHolds(fx, read);
 }
 
 void TstDataList::foreignCharacterRefused_data()
