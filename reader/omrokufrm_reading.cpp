@@ -189,10 +189,10 @@ void TOmrOkuFrm::MemoEdited()
     m_showingLines = false;
     if (refused.isEmpty())
         return;
-    // The memo shows the session's lines again with the caret where the edit
-    // began, and the operator is told why once the edit under way has ended.
+    // The memo's edited lines show the session's again, the caret where the
+    // edit began, and the operator is told why once the edit under way has ended.
     const int caret = m_memoEditPosition;
-    ShowAllLines();
+    ShowLinesChange(first, added.size(), held.mid(first, removed));
     QTextCursor c = Memo3->textCursor();
     c.setPosition(qMin(caret, Memo3->document()->characterCount() - 1));
     Memo3->setTextCursor(c);
