@@ -404,8 +404,9 @@ void TstDataList::editsAndSheetsStayInStep()
             key(Qt::Key_Z, Qt::ControlModifier);
             what = "Ctrl+Z";
         } else if (op < 92) {
-            key(Qt::Key_Y, Qt::ControlModifier);
-            what = "Ctrl+Y";
+            const bool shiftZ = random.bounded(2) == 0;
+            key(shiftZ ? Qt::Key_Z : Qt::Key_Y, shiftZ ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            what = shiftZ ? "Ctrl+Shift+Z" : "Ctrl+Y";
         } else if (op < 96) {
             what = pastes.at(random.bounded(pastes.size()));
             QApplication::clipboard()->setText(what);
