@@ -6,7 +6,9 @@
 //   BENCH_QUIET_MS=n: the quiet line a sheet request waits for, in ms (default 0)
 //
 // The window is shown (offscreen unless QT_QPA_PLATFORM says otherwise), so
-// the batch includes its painting; BENCH_HIDDEN=1 leaves it hidden.
+// the batch includes its painting; BENCH_HIDDEN=1 leaves it hidden. Then the
+// cost of a key typed into, and of a sheet line added to, a data list of
+// BENCH_LIST_LINES lines (default 200000).
 #include "ansi.h"
 #include "appdir.h"
 #include "application.h"
@@ -24,7 +26,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -229,6 +234,67 @@ int benchBatch(int sheetCount)
     return result;
 }
 
+// The operator types into a data list of many lines appended from a file
+// (BENCH_LIST_LINES, default 200000), and sheet lines come in after them:
+// the time each key and each line costs the window thread.
+int benchTyping()
+{
+    const int count = qEnvironmentVariableIsSet("BENCH_LIST_LINES") ? qEnvironmentVariableIntValue("BENCH_LIST_LINES") : 200000;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    AppDirs::SetAppDirForTesting(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Data"));
+    QByteArray file;
+    for (int i = 0; i < count; ++i)
+        file += "SATIR " + QByteArray::number(i).rightJustified(7, '0') + " ABCDEFGHIJ 0123456789\r\n";
+    {
+        QFile f(dir.path() + QStringLiteral("/Data/liste.txt"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
+            return 1;
+    }
+    Dlg::SetInterceptor([](const Dlg::Request &) {
+        Dlg::Answer a;
+        a.button = Dlg::Yes;
+        return a;
+    });
+    int result = 0;
+    {
+        TOmrOkuFrm w;
+        if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
+            w.show();
+        w.DosyaAd->setText(QStringLiteral("liste"));
+        w.DosyaAdButtonClick();
+        w.Memo3->setFocus();
+        QTextCursor c = w.Memo3->textCursor();
+        c.setPosition(w.Memo3->document()->findBlockByNumber(count / 2).position());
+        w.Memo3->setTextCursor(c);
+        const int keys = 200;
+        const double keyCpu0 = threadCpu();
+        for (int i = 0; i < keys; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(w.Memo3, &press);
+        }
+        QCoreApplication::processEvents();
+        const double keyCpu = threadCpu() - keyCpu0;
+        const int sheets = 1000;
+        const double lineCpu0 = threadCpu();
+        for (int i = 0; i < sheets; ++i)
+            w.session()->Data()->Append(QStringLiteral("OKUNAN %1").arg(i));
+        QCoreApplication::processEvents();
+        const double lineCpu = threadCpu() - lineCpu0;
+        const bool inStep = w.session()->Lines().size() == count + sheets
+            && w.Memo3->document()->blockCount() == count + sheets
+            && w.session()->Lines().at(count / 2).startsWith(QString(keys, u'x'));
+        std::printf("typing: %d lines in the list: %.2f ms CPU per key typed, %.3f ms per sheet line added%s\n", count,
+                    keyCpu * 1000 / keys, lineCpu * 1000 / sheets, inStep ? "" : " (the list and the memo differ!)");
+        if (!inStep)
+            result = 1;
+    }
+    Dlg::SetInterceptor(nullptr);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,5 +306,7 @@ int main(int argc, char **argv)
     const int iterations = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
     benchDecode(qMax(1, iterations));
     std::fflush(stdout);
-    return benchBatch(qMax(1, sheets));
+    const int typing = benchTyping();
+    std::fflush(stdout);
+    return benchBatch(qMax(1, sheets)) | typing;
 }

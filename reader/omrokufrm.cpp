@@ -171,9 +171,12 @@ TOmrOkuFrm::TOmrOkuFrm(QWidget *parent)
     // The data memo shows the session's lines. Its own undo would take back
     // lines the program added: the session keeps the operator's edits instead.
     Memo3->document()->setUndoRedoEnabled(false);
-    connect(Memo3->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
-        if (!m_showingLines)
-            m_memoEditPosition = position;
+    connect(Memo3->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (m_showingLines)
+            return;
+        m_memoEditPosition = position;
+        m_memoEditEnd = position + added;
+        ++m_memoChanges;
     });
     connect(Memo3->document(), &QTextDocument::contentsChanged, this, &TOmrOkuFrm::MemoEdited);
     connect(Session->Data(), &TDataLines::Changed, this, &TOmrOkuFrm::ShowLinesChange);

@@ -265,8 +265,11 @@ public:
 private:
     // The program itself changes the data memo (its edits are not the operator's).
     bool m_showingLines = false;
-    // Where the operator's latest edit of the data memo began.
+    // Where the operator's latest change of the data memo began and ended,
+    // and how many changes the memo told of since its edit was last taken.
     int m_memoEditPosition = 0;
+    int m_memoEditEnd = 0;
+    int m_memoChanges = 0;
     // A save asked for during a reading, which runs once the reading has ended.
     bool m_saveAfterReading = false;
     // The data files appended whose lines are still in the list; emptied

@@ -164,24 +164,49 @@ QStringList MemoLines(const QTextDocument *doc)
 
 } // namespace
 
-// The lines that differ between the memo and the session, from the first
-// that differs to the last, are the operator's edit.
+// The operator's edit: the memo's lines from first to the end of its
+// change, in place of as many of the session's lines as that change took;
+// lines alike at either end of it are no part of the edit.
 void TOmrOkuFrm::MemoEdited()
 {
     if (m_showingLines)
         return;
-    const QStringList shown = MemoLines(Memo3->document());
+    // One change told of gives the lines it touched; else the whole memo is compared.
+    const bool known = std::exchange(m_memoChanges, 0) == 1;
+    const QTextDocument *doc = Memo3->document();
     // One empty line shows as an empty memo.
-    const QStringList held = Session->HasText() ? Session->Lines() : QStringList();
+    const QStringList &held = Session->Lines();
+    const qsizetype heldCount = Session->HasText() ? held.size() : 0;
+    const qsizetype shownCount = doc->isEmpty() ? 0 : doc->blockCount();
     qsizetype first = 0;
-    while (first < shown.size() && first < held.size() && shown.at(first) == held.at(first))
+    QStringList added;
+    qsizetype removed = 0;
+    const QTextBlock from = doc->findBlock(m_memoEditPosition);
+    const QTextBlock to = doc->findBlock(qMin(m_memoEditEnd, doc->characterCount() - 1));
+    if (known && heldCount > 0 && shownCount > 0 && from.isValid() && to.isValid()) {
+        first = from.blockNumber();
+        for (QTextBlock b = from; b.isValid() && b.blockNumber() <= to.blockNumber(); b = b.next())
+            added << b.text();
+        removed = added.size() - (shownCount - heldCount);
+    }
+    if (removed < 0 || first + removed > heldCount || added.isEmpty()
+        || shownCount != heldCount - removed + added.size()) {
+        // Taken from the whole memo where the change is not known.
+        first = 0;
+        removed = heldCount;
+        added = MemoLines(doc);
+    }
+    if (heldCount == 0)
+        removed = held.size();
+    while (removed > 0 && !added.isEmpty() && added.constFirst() == held.at(first)) {
+        added.removeFirst();
         ++first;
-    qsizetype tail = 0;
-    while (tail < shown.size() - first && tail < held.size() - first
-           && shown.at(shown.size() - 1 - tail) == held.at(held.size() - 1 - tail))
-        ++tail;
-    const qsizetype removed = held.isEmpty() ? Session->Lines().size() : held.size() - first - tail;
-    const QStringList added = shown.mid(first, shown.size() - first - tail);
+        --removed;
+    }
+    while (removed > 0 && !added.isEmpty() && added.constLast() == held.at(first + removed - 1)) {
+        added.removeLast();
+        --removed;
+    }
     if (removed == 0 && added.isEmpty())
         return;
     m_showingLines = true;
