@@ -58,6 +58,8 @@ private slots:
     void tmCountSent_data();
     void tmCountSent();
     void tablesAndGrids();
+    void minimumLevelAsTyped_data();
+    void minimumLevelAsTyped();
     void headers_data();
     void headers();
     void folderEmptiedSinceStart_data();
@@ -113,6 +115,51 @@ void TstDefinitionLoading::tmCountSent()
     fx.settle(100);
     QVERIFY(fx.sim.Received().isEmpty());
     QVERIFY(fx.requests.isEmpty());
+}
+
+void TstDefinitionLoading::minimumLevelAsTyped_data()
+{
+    QTest::addColumn<int>("level");    // of the mark that reads 7
+    QTest::addColumn<QString>("typed"); // into "Minimum Okuma:", or nothing
+    QTest::addColumn<QString>("no");    // what the field reads
+    QTest::addRow("the file's level, 3") << 6 << "" << "7";
+    QTest::addRow("typed below the mark") << 6 << "5" << "7";
+    QTest::addRow("typed above the mark") << 6 << "9" << " ";
+    QTest::addRow("typed down to the mark") << 2 << "1" << "7";
+}
+
+// The minimum mark level the operator types after the loading is the one the
+// next sheet is read with.
+void TstDefinitionLoading::minimumLevelAsTyped()
+{
+    QFETCH(int, level);
+    QFETCH(QString, typed);
+    QFETCH(QString, no);
+    const QByteArray def = "10=20=3=D=ESIK\r\n01=10=01=01=H=D=0123456789=X=[NO]\r\n";
+    OmrFixture fx;
+    fx.writeFile("Fmt/e.fmt", def);
+    QVERIFY(fx.start());
+    TOmrOkuFrm *w = fx.form.get();
+    fx.choose("e.fmt");
+    QTRY_COMPARE(fx.lamp(), QColor(Qt::green));
+    fx.settle(60);
+    QCOMPARE(w->MinOkuma->value(), 3);
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    if (!typed.isEmpty()) {
+        w->MinOkuma->setFocus();
+        QTRY_VERIFY(w->MinOkuma->hasFocus());
+        QTest::keyClick(w->MinOkuma, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->MinOkuma, typed);
+        QCOMPARE(w->MinOkuma->value(), typed.toInt());
+    }
+    w->DosyaAd->setFocus();
+    QTest::keyClicks(w->DosyaAd, "veri");
+    fx.sim.QueueSheet(BuildSheet(FormDefinition::Parse(QString::fromLatin1(def)), { { 0, QStringLiteral("7") } }, level));
+    QTest::keyClick(w->DosyaAd, Qt::Key_F2);
+    QTRY_COMPARE(fx.texts(), QStringList{ QStringLiteral("Tepside Kağıt Yok") });
+    QCOMPARE(w->session()->Lines(), QStringList{ no });
+    QCOMPARE(w->Memo3->toPlainText(), no);
 }
 
 void TstDefinitionLoading::tablesAndGrids()
