@@ -127,6 +127,18 @@ void feed(OmrFixture &fx, const QString &no, int linesThen)
     QTRY_COMPARE(fx.sim.SheetRequests(), asked + 1);
 }
 
+// A batch started, its first sheet (NO 111) in and the next one asked for.
+void firstSheetIn(OmrFixture &fx)
+{
+    prepare(fx);
+    if (QTest::currentTestFailed())
+        return;
+    startHeldBack(fx);
+    if (QTest::currentTestFailed())
+        return;
+    feed(fx, "111", 1);
+}
+
 // The held-back batch ends with the empty tray.
 void endBatch(OmrFixture &fx)
 {
@@ -213,12 +225,10 @@ void TstDataList::undoTakesBackOwnEdit()
     QFETCH(int, backspaces);
     QFETCH(QString, firstLine);
     OmrFixture fx;
-    prepare(fx);
+    firstSheetIn(fx);
     if (QTest::currentTestFailed())
         return;
     TOmrOkuFrm *w = fx.form.get();
-    startHeldBack(fx);
-    feed(fx, "111", 1);
 
     clickIntoMemo(w);
     key(Qt::Key_Home, Qt::ControlModifier);
@@ -317,12 +327,10 @@ void TstDataList::saveDuringBatch()
 {
     QFETCH(QString, how);
     OmrFixture fx;
-    prepare(fx);
+    firstSheetIn(fx);
     if (QTest::currentTestFailed())
         return;
     TOmrOkuFrm *w = fx.form.get();
-    startHeldBack(fx);
-    feed(fx, "111", 1);
     QCOMPARE(w->OKUMA->text(), QStringLiteral("DURDUR"));
 
     activate(w);
