@@ -6,8 +6,6 @@
 
 #include <optional>
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -398,14 +396,7 @@ void TstDataFile::notARegularFile()
     QVERIFY(fx.start(false));
     TOmrOkuFrm *w = fx.form.get();
     const QString path = fx.path("Data/veri.txt");
-    if (kind == u"fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == u"device") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    } else {
-        QCOMPARE(mkfifo(QFile::encodeName(fx.path("boru")).constData(), 0600), 0);
-        QVERIFY(QFile::link(fx.path("boru"), path));
-    }
+    QVERIFY(fx.makeNotAFile("Data/veri.txt", kind));
     const QString memo = QStringLiteral("SATIR1\nSATIR2");
     w->Memo3->setPlainText(memo);
     w->Sayac->setValue(2);

@@ -300,14 +300,10 @@ void TstService::unusableSetting()
     QVERIFY(fx.start());
     const QString file = fx.path(ServiceCode::FileName());
     QVERIFY(QFile::remove(file));
-    if (kind == u"folder")
-        QVERIFY(QDir().mkpath(file));
-    else if (kind == u"fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-    else if (kind == u"device")
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-    else
+    if (kind == u"file")
         fx.writeFile(ServiceCode::FileName(), content);
+    else
+        QVERIFY(fx.makeNotAFile(ServiceCode::FileName(), kind));
 
     for (const QString &typed : { kCode, QString(), QStringLiteral("0000") }) {
         fx.requests.clear();

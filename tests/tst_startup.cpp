@@ -26,8 +26,6 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include <sys/stat.h>
-
 class TstStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -378,12 +376,7 @@ void TstStartup::portFileNotAFile()
     QFETCH(QString, kind);
     OmrFixture fx;
     const QString path = fx.path("Port.txt");
-    if (kind == u"fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == u"device")
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    else
-        QVERIFY(QDir().mkpath(path));
+    QVERIFY(fx.makeNotAFile("Port.txt", kind));
     QVERIFY(fx.start(false));
     QVERIFY(QTest::qWaitForWindowExposed(fx.form.get()));
     QCOMPARE(fx.form->driver()->PortName, QStringLiteral("\\\\.\\COM"));
