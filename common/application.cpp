@@ -5,6 +5,10 @@
 #include <QFont>
 #include <new>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 TApplication::TApplication(int &argc, char **argv, const QString &title)
     : QApplication(argc, argv)
 {
@@ -51,3 +55,11 @@ bool RunCommand(const std::function<void()> &command)
 }
 
 void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SurviveFileSizeLimit()
+{
+#ifdef Q_OS_UNIX
+    // The signal's default ends the process before write() can return EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}

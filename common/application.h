@@ -20,5 +20,10 @@ QFont WindowFont();
 // program runs on. True when it ran to its end.
 bool RunCommand(const std::function<void()> &command);
 
+// A write past the file size limit fails as on a full disk ("File too
+// large"), and the program says so, instead of ending at once: run first
+// thing in main.
+void SurviveFileSizeLimit();
+
 // Handles pending window messages once.
 void ProcessMessages();

@@ -1,5 +1,6 @@
 #include "ansi.h"
 #include "errors.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,14 +105,22 @@ QByteArray encode(const QString &text)
     return e.hasError() ? EncodeBuiltIn(text) : bytes;
 }
 
+QString OpenErrorText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
 QString ReadFile(const QString &path)
 {
+    const QString problem = RegularFile::Problem(path);
+    if (!problem.isEmpty())
+        throw EFOpenError(OpenErrorText(path, problem));
     QFile f(path);
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw EFOpenError(OpenErrorText(path, f.errorString()));
     return decode(bytes);
 }
 

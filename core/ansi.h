@@ -20,6 +20,10 @@ QByteArray EncodeBuiltIn(const QString &text);
 // every one.
 QString FirstNotEncodable(const QString &text);
 
-// A whole Windows-1254 text file; throws EFOpenError ("Cannot open file ...").
+// A whole Windows-1254 text file; throws EFOpenError ("Cannot open file ...")
+// also where no regular file stands.
 QString ReadFile(const QString &path);
+
+// The file-open error for path with the system's reason.
+QString OpenErrorText(const QString &path, const QString &reason);
 } // namespace Ansi

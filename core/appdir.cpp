@@ -1,5 +1,8 @@
 #include "appdir.h"
 #include "ansi.h"
+#include "errors.h"
+#include "regularfile.h"
+#include "savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +12,9 @@
 namespace AppDirs {
 
 static QString g_override;
+
+// The longest first line of "Port.txt" that is read.
+constexpr qint64 MaxPortLine = 4096;
 
 QString AppDir()
 {
@@ -59,15 +65,25 @@ QString DataFolderPath()
 QString PortFileFirstLine()
 {
     const QString path = AppDir() + QStringLiteral("Port.txt");
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("1\r\n");
+    // What is no regular file is not read (a pipe would never answer, a
+    // device never end) and never written over: the port is then unnamed.
+    if (!RegularFile::Problem(path).isEmpty())
+        return QString();
+    if (!QFileInfo::exists(path)) {
+        // Whole or not at all: a cut write would leave an empty port name for
+        // good. Unwritten (a read-only folder, a full disk), it is the line
+        // it would hold.
+        try {
+            SaveFile::Write(path, "1\r\n");
+        } catch (const EAppError &) {
+            return QStringLiteral("1");
+        }
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    QByteArray line = f.readLine();
+    // A port name is short; a file without line ends is not read whole.
+    QByteArray line = f.readLine(MaxPortLine);
     // The first line without its line end; nothing else is cut.
     while (!line.isEmpty() && (line.endsWith('\n') || line.endsWith('\r')))
         line.chop(1);

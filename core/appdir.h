@@ -22,7 +22,8 @@ QString DataFolder();
 QString DataFolderPath();
 
 // The first line of "Port.txt" in AppDir without its line end; the file is
-// written with the single line "1" when it is missing. Empty when unreadable.
+// written with the single line "1" when it is missing ("1" also when it
+// cannot be written). Empty when unreadable or no regular file.
 QString PortFileFirstLine();
 
 } // namespace AppDirs

@@ -1,6 +1,7 @@
 #include "savefile.h"
 #include "ansi.h"
 #include "errors.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -26,6 +27,10 @@ void Write(const QString &path, const QByteArray &bytes)
 {
     // Unbuffered: a buffered QSaveFile meets a failing write only in the
     // flush of its commit, and commits the cut file all the same.
+    // A pipe or a device would be replaced by a file in its place.
+    const QString problem = RegularFile::Problem(path);
+    if (!problem.isEmpty())
+        throw EFCreateError(CreateErrorText(path, problem));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFCreateError(CreateErrorText(path, f.errorString()));

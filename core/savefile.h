@@ -8,7 +8,7 @@ namespace SaveFile {
 
 // Writes bytes to path through a temporary file that replaces the old one
 // once complete; throws EFCreateError ("Cannot create file ...") and leaves
-// the old file as it was.
+// the old file as it was, also where what stands there is no regular file.
 void Write(const QString &path, const QByteArray &bytes);
 
 // Lines as Windows-1254, every line (the last included) ended by CR LF.

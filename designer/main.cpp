@@ -6,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    SurviveFileSizeLimit();
     TApplication app(argc, argv, QStringLiteral("Selvora FMT"));
     TMainFrm mainFrm;
     TFrmYazdir frmYazdir;

@@ -3,18 +3,16 @@
 #include "dialogs.h"
 #include "definitiontable.h"
 #include "typedcombo.h"
+#include "windowplace.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QValidator>
@@ -69,6 +67,7 @@ TFrmAtama::TFrmAtama(QWidget *parent, TDefinitionTable *table, int record)
 {
     setObjectName(QStringLiteral("FrmAtama"));
     setWindowTitle(QStringLiteral("FrmAtama"));
+    CentreOnFirstShow(this);
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xD7, 0xD7, 0xD7));
@@ -219,20 +218,6 @@ void TFrmAtama::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TFrmAtama::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
 }
 
 void RunFieldAssignment(QWidget *parent, TDefinitionTable *table, int record)

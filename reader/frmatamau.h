@@ -52,7 +52,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     TDefinitionTable *m_table = nullptr;
@@ -60,7 +59,6 @@ private:
     int m_sabitMax = 32767;
     QString m_storedSabit; // the record's constant when the dialog was filled
     TSabitValidator *m_sabitValidator = nullptr;
-    bool m_centred = false;
 };
 
 // Opens the dialog for record `record` of `table`, modally: with an empty

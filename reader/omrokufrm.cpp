@@ -3,7 +3,9 @@
 #include "appdir.h"
 #include "dialogs.h"
 #include "gozdegerfrm.h"
+#include "imagelist.h"
 #include "servicecode.h"
+#include "windowplace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,9 +113,9 @@ static QLabel *label(QWidget *parent, const QString &text, const char *name = nu
     return l;
 }
 
-static QAction *action(QObject *parent, const QString &text, const char *name)
+static QAction *action(QObject *parent, const QString &text, const char *name, ImageList::Picture picture)
 {
-    auto *a = new QAction(text, parent);
+    auto *a = new QAction(ImageList::Icon(picture), text, parent);
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
@@ -195,6 +197,7 @@ void TOmrOkuFrm::buildWindow()
 {
     setWindowTitle(QStringLiteral("Selvora Optik Okuma  Programı V:2.1.0"));
     resize(961, 613);
+    CentreOnFirstShow(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(236, 233, 216));
     setPalette(pal);
@@ -203,7 +206,7 @@ void TOmrOkuFrm::buildWindow()
     auto *tb = new QToolBar(this);
     tb->setObjectName(QStringLiteral("ToolBar1"));
     tb->setMovable(false);
-    tb->setIconSize(QSize(24, 24));
+    tb->setIconSize(QSize(ImageList::Size, ImageList::Size));
     tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(tb);
 
@@ -213,9 +216,9 @@ void TOmrOkuFrm::buildWindow()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    OptikOkuyucuyaBaglan1 = action(this, QStringLiteral("Optik Okuyucuya Baglan"), "OptikOkuyucuyaBaglan1");
-    BaglantyKapat1 = action(this, QStringLiteral("Baglantıyı Kapat"), "BaglantyKapat1");
-    BalantAyarlar1 = action(this, QStringLiteral("Bağlantı Ayarları"), "BalantAyarlar1");
+    OptikOkuyucuyaBaglan1 = action(this, QStringLiteral("Optik Okuyucuya Baglan"), "OptikOkuyucuyaBaglan1", ImageList::Picture::Connect);
+    BaglantyKapat1 = action(this, QStringLiteral("Baglantıyı Kapat"), "BaglantyKapat1", ImageList::Picture::Disconnect);
+    BalantAyarlar1 = action(this, QStringLiteral("Bağlantı Ayarları"), "BalantAyarlar1", ImageList::Picture::PortSettings);
     PopupMenu1->addAction(OptikOkuyucuyaBaglan1);
     PopupMenu1->addAction(BaglantyKapat1);
     PopupMenu1->addAction(BalantAyarlar1);
@@ -228,17 +231,18 @@ void TOmrOkuFrm::buildWindow()
     JvArrowButton2->setText(QStringLiteral("Bağlantı"));
     JvArrowButton2->setMenu(PopupMenu1);
     JvArrowButton2->setPopupMode(QToolButton::MenuButtonPopup);
-    JvArrowButton2->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    JvArrowButton2->setIcon(ImageList::Icon(ImageList::Picture::Connection));
     JvArrowButton2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    JvArrowButton2->setIconSize(tb->iconSize());
     connect(JvArrowButton2, &QToolButton::clicked, this, &TOmrOkuFrm::JvArrowButton2Click);
     tb->addWidget(JvArrowButton2);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    ekBirFormOku1 = action(this, QStringLiteral("Tek Bir Form Oku"), "ekBirFormOku1");
-    BtnFormlarOku2 = action(this, QStringLiteral("Bütün Formları Oku    (F2)"), "BtnFormlarOku2");
-    KagtYoluTemizleme1 = action(this, QStringLiteral("Kagıt Yolu Temizleme    (F3)"), "KagtYoluTemizleme1");
-    iftKagtKalibrasyonunuYap1 = action(this, QStringLiteral("Çift Kagıt Kalibrasyonu Yap"), "iftKagtKalibrasyonunuYap1");
+    ekBirFormOku1 = action(this, QStringLiteral("Tek Bir Form Oku"), "ekBirFormOku1", ImageList::Picture::ReadOne);
+    BtnFormlarOku2 = action(this, QStringLiteral("Bütün Formları Oku    (F2)"), "BtnFormlarOku2", ImageList::Picture::ReadAll);
+    KagtYoluTemizleme1 = action(this, QStringLiteral("Kagıt Yolu Temizleme    (F3)"), "KagtYoluTemizleme1", ImageList::Picture::PathCleaning);
+    iftKagtKalibrasyonunuYap1 = action(this, QStringLiteral("Çift Kagıt Kalibrasyonu Yap"), "iftKagtKalibrasyonunuYap1", ImageList::Picture::Calibration);
     PopupMenu2->addAction(ekBirFormOku1);
     PopupMenu2->addAction(BtnFormlarOku2);
     PopupMenu2->addAction(KagtYoluTemizleme1);
@@ -253,8 +257,9 @@ void TOmrOkuFrm::buildWindow()
     OKUMA->setText(QStringLiteral("Form Oku"));
     OKUMA->setMenu(PopupMenu2);
     OKUMA->setPopupMode(QToolButton::MenuButtonPopup);
-    OKUMA->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    OKUMA->setIcon(ImageList::Icon(ImageList::Picture::ReadForms));
     OKUMA->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    OKUMA->setIconSize(tb->iconSize());
     connect(OKUMA, &QToolButton::clicked, this, &TOmrOkuFrm::OKUMAClick);
     tb->addWidget(OKUMA);
 
@@ -271,26 +276,28 @@ void TOmrOkuFrm::buildWindow()
     SpeedButton8 = new QToolButton(tb);
     SpeedButton8->setObjectName(QStringLiteral("SpeedButton8"));
     SpeedButton8->setText(QStringLiteral("Sayacı Sıfırla"));
-    SpeedButton8->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    SpeedButton8->setIcon(ImageList::Icon(ImageList::Picture::ResetCounter));
     SpeedButton8->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton8->setIconSize(tb->iconSize());
     connect(SpeedButton8, &QToolButton::clicked, this, &TOmrOkuFrm::SayacSfrla1Click);
     tb->addWidget(SpeedButton8);
 
     SpeedButton3 = new QToolButton(tb);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3->setText(QStringLiteral("ÇIKIŞ"));
-    SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SpeedButton3->setIcon(ImageList::Icon(ImageList::Picture::Exit));
     SpeedButton3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton3->setIconSize(tb->iconSize());
     connect(SpeedButton3, &QToolButton::clicked, this, &TOmrOkuFrm::SpeedButton3Click);
     tb->addWidget(SpeedButton3);
 
     // Pop-up of the window, SG1, Memo3 and DosyaAd; its shortcuts work anywhere in the window.
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Kaydet1 = action(this, QStringLiteral("Kaydet"), "Kaydet1");
+    Kaydet1 = action(this, QStringLiteral("Kaydet"), "Kaydet1", ImageList::Picture::Save);
     Kaydet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Kaydet1->setShortcutContext(Qt::WindowShortcut);
-    emizle1 = action(this, QStringLiteral("Temizle"), "emizle1");
+    emizle1 = action(this, QStringLiteral("Temizle"), "emizle1", ImageList::Picture::Clear);
     emizle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     emizle1->setShortcutContext(Qt::WindowShortcut);
     PopupMenu3->addAction(Kaydet1);
@@ -338,10 +345,11 @@ void TOmrOkuFrm::buildWindow()
     PageControl1 = new QTabWidget(hsplit);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
+    PageControl1->setIconSize(QSize(ImageList::Size, ImageList::Size));
     TabSheet1 = buildDefinitionTab();
     TabSheet2 = buildServiceTab();
-    PageControl1->addTab(TabSheet1, style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("OPTİK FORM"));
-    PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Optik Okuyucu Ayarları"));
+    PageControl1->addTab(TabSheet1, ImageList::Icon(ImageList::Picture::FormTab), QStringLiteral("OPTİK FORM"));
+    PageControl1->addTab(TabSheet2, ImageList::Icon(ImageList::Picture::ServiceTab), QStringLiteral("Optik Okuyucu Ayarları"));
     PageControl1->setCurrentWidget(TabSheet1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == TabSheet2) {
@@ -447,8 +455,8 @@ QWidget *TOmrOkuFrm::buildDefinitionTab()
     DBGrid2->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: red; color: white; font-weight: bold; }"));
     Popupata = new QMenu(this);
     Popupata->setObjectName(QStringLiteral("Popupata"));
-    anmDetay1 = action(this, QStringLiteral("Tanım Detay"), "anmDetay1");
-    Vazge1 = action(this, QStringLiteral("Vazgeç"), "Vazge1");
+    anmDetay1 = action(this, QStringLiteral("Tanım Detay"), "anmDetay1", ImageList::Picture::FieldDetail);
+    Vazge1 = action(this, QStringLiteral("Vazgeç"), "Vazge1", ImageList::Picture::Cancel);
     Popupata->addAction(anmDetay1);
     Popupata->addSeparator();
     Popupata->addAction(Vazge1);

@@ -275,6 +275,9 @@ private:
     // The data files appended whose lines are still in the list; emptied
     // with the list.
     QStringList m_appendedFiles;
+    // The data file last chosen with "Gözat" in the data folder; the name
+    // it gave means that file.
+    QString m_browsedFile;
     // What waits for the line of the sheet being decoded.
     QList<std::function<void()>> m_afterSheetLine;
     // The definition folder as found on disk (its letter case included).

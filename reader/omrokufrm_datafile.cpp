@@ -4,6 +4,7 @@
 #include "datafile.h"
 #include "dialogs.h"
 #include "savefile.h"
+#include "typedfilename.h"
 #include "errors.h"
 #include "omrokufrm.h"
 
@@ -19,7 +20,13 @@
 
 QString TOmrOkuFrm::DataFilePath(const QString &name) const
 {
-    return AppDirs::DataFolderPath() + u'/' + name + QStringLiteral(".txt");
+    const QString typed = AppDirs::DataFolderPath() + u'/' + name + QStringLiteral(".txt");
+    // The file chosen with "Gözat", also beside one whose extension differs in letter case only.
+    if (!m_browsedFile.isEmpty() && QFileInfo(m_browsedFile).fileName().chopped(4) == name
+        && QFileInfo(m_browsedFile).dir() == QFileInfo(typed).dir())
+        return m_browsedFile;
+    // As on Windows, SONUC.TXT is the file of the name SONUC.
+    return TypedFileName::FindAgain(typed, { QStringLiteral("txt"), { QStringLiteral("txt") }, false });
 }
 
 // Save; true when the file was written.
@@ -145,7 +152,13 @@ void TOmrOkuFrm::SpeedButton2Click()
 {
     const QString chosen = Dlg::OpenFileName(AppDirs::DataFolderPath());
     if (!chosen.isEmpty()) {
-        const QString fileName = QFileInfo(chosen).fileName();
+        const QFileInfo info(chosen);
+        const QString fileName = info.fileName();
+        // A data file of the data folder is the file appended and saved, whatever the letter case of its ".txt".
+        m_browsedFile.clear();
+        if (fileName.size() > 4 && fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
+            && info.dir() == QDir(AppDirs::DataFolderPath()))
+            m_browsedFile = info.absoluteFilePath();
         Session->SetDataFileName(fileName.left(qMax<qsizetype>(0, fileName.size() - 4)));
         DosyaAdButtonClick();
     }

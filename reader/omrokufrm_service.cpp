@@ -26,8 +26,12 @@ void TOmrOkuFrm::PageControl1Change()
     if (PageControl1->currentWidget() != TabSheet2)
         return;
     const QString typed = Dlg::InputBox(QStringLiteral("Şifre"), QStringLiteral("Lütfen Şifrenizi Giriniz."), true);
-    if (!ServiceCode::Matches(typed)) {
+    const ServiceCode::Verdict verdict = ServiceCode::Check(typed);
+    if (verdict != ServiceCode::Verdict::Match) {
         PageControl1->setCurrentWidget(TabSheet1);
+        // Else the right code would seem wrong.
+        if (verdict == ServiceCode::Verdict::Damaged)
+            Dlg::MessageBox(QStringLiteral("Hata"), ServiceCode::DamagedText(), Dlg::Icon::Error, Dlg::Ok);
         return;
     }
     TabSheet2Show();

@@ -13,12 +13,23 @@ QString DefaultCode();
 // Creates the setting with the default code when the file is missing.
 void EnsureExists();
 
-// True when the text is the code exactly: the stored one, or the delivered
-// one while no setting file exists. A setting that is there but unreadable
-// or malformed matches nothing.
+enum class Verdict {
+    Match,    // the code exactly: the stored one, or the delivered one while no setting file exists
+    Mismatch, // another text
+    Damaged,  // a setting that is there but unreadable or malformed: no text is the code
+};
+
+Verdict Check(const QString &typed);
+
+// Check gives Match.
 bool Matches(const QString &typed);
 
-// Stores a new code (four decimal digits); false when refused or not written.
-bool Set(const QString &code);
+// What the operator is told where the setting is damaged: that it is, and
+// how the delivered code comes back.
+QString DamagedText();
+
+// Stores a new code (four decimal digits); false when refused or not
+// written, with why (the code itself, or the file-create error) in *why.
+bool Set(const QString &code, QString *why = nullptr);
 
 } // namespace ServiceCode

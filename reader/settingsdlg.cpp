@@ -1,4 +1,5 @@
 #include "settingsdlg.h"
+#include "windowplace.h"
 #include "commportdriver.h"
 #include "dialogs.h"
 #include "strutils.h"
@@ -6,10 +7,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,6 +79,7 @@ TSettingsForm::TSettingsForm(QWidget *owner, TCommPortDriver *driver)
 {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("COM PORT AYARLARI"));
+    CentreOnFirstShow(this);
 
     OkButton = new QPushButton(QStringLiteral("&Tamam"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
@@ -201,15 +201,6 @@ void TSettingsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     placeControls();
-    if (!m_centred) {
-        m_centred = true;
-        QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
 }
 
 void TSettingsForm::FillFromDriver()

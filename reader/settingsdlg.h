@@ -50,5 +50,4 @@ protected:
 
 private:
     void placeControls();
-    bool m_centred = false;
 };

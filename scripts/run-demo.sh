@@ -12,10 +12,17 @@ mkdir -p "$demo/Fmt" "$demo/Data"
 cp build/reader/OMR "$demo/OMR"
 cp samples/*.fmt "$demo/Fmt/"
 
+# A Port.txt of an earlier run names that run's pseudo-terminal: the port
+# shown and opened is the one this simulator writes.
+rm -f "$demo/Port.txt"
 build/tools/omrsim --fmt samples/ORNEK.fmt --sheets "${OMR_DEMO_SHEETS:-20}" --port-file "$demo/Port.txt" &
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$demo/Port.txt" ] && break; sleep 0.1; done
+if [ ! -s "$demo/Port.txt" ]; then
+  echo "The reader simulator wrote no $demo/Port.txt." >&2
+  exit 1
+fi
 
 echo "Reader simulator on $(head -n1 "$demo/Port.txt" | tr -d '\r'); program folder $demo"
 if [ -n "${DISPLAY:-}" ]; then

@@ -114,6 +114,8 @@ struct DesignerFixture : ProgramFolder, ScriptedMessages {
 
     DesignerFixture()
     {
+        // As the program's main does.
+        SurviveFileSizeLimit();
         recordMessages();
         AppDirs::SetAppDirForTesting(dir.path());
     }

@@ -35,6 +35,8 @@ struct OmrFixture : ProgramFolder, ScriptedMessages {
     {
         // The program's own font, which the windows' pixel sizes are made for.
         QApplication::setFont(WindowFont());
+        // As the program's main does.
+        SurviveFileSizeLimit();
         recordMessages();
         AppDirs::SetAppDirForTesting(dir.path());
         QCoreApplication::setApplicationName(QStringLiteral("Selvora OMR"));

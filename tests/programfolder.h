@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 struct ProgramFolder {
     QTemporaryDir dir;
 
@@ -17,6 +19,22 @@ struct ProgramFolder {
         QFile f(path(rel));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    // Puts what is no regular file where a file is looked for: "folder", "fifo"
+    // (a named pipe), "device" (a link to /dev/zero) or "link to fifo".
+    bool makeNotAFile(const QString &rel, const QString &kind) const
+    {
+        const QString at = path(rel);
+        if (kind == u"folder")
+            return QDir().mkpath(at);
+        if (kind == u"device")
+            return QFile::link(QStringLiteral("/dev/zero"), at);
+        if (kind == u"fifo")
+            return mkfifo(QFile::encodeName(at).constData(), 0600) == 0;
+        if (kind == u"link to fifo")
+            return makeNotAFile(rel + QStringLiteral(".boru"), QStringLiteral("fifo")) && QFile::link(at + QStringLiteral(".boru"), at);
+        return false;
     }
 
     QByteArray readFile(const QString &rel) const

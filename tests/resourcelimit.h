@@ -2,7 +2,6 @@
 // While they live, one of the process's resource limits is lowered: writes
 // past a file size fail as they do on a full disk, allocations past an
 // address space as they do where memory runs out.
-#include <csignal>
 #include <sys/resource.h>
 
 class ResourceLimit {
@@ -26,10 +25,12 @@ private:
     bool m_ok = false;
 };
 
+// The signal the system sends on a write past the limit is left as it is:
+// the programs themselves must live through it (SurviveFileSizeLimit).
 class FileSizeLimit : public ResourceLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
-        : ResourceLimit((std::signal(SIGXFSZ, SIG_IGN), RLIMIT_FSIZE), bytes)
+        : ResourceLimit(RLIMIT_FSIZE, bytes)
     {
     }
 };

@@ -105,6 +105,8 @@ private slots:
     void saveNames();
     void failedWrite_data();
     void failedWrite();
+    void notARegularFile_data();
+    void notARegularFile();
     void appendQuestion_data();
     void appendQuestion();
     void appendLineCounts_data();
@@ -117,6 +119,8 @@ private slots:
     void browse_data();
     void browse();
     void browseCancelled();
+    void extensionInOtherCase_data();
+    void extensionInOtherCase();
     void clear_data();
     void clear();
     void exitQuestions_data();
@@ -372,6 +376,63 @@ void TstDataFile::failedWrite()
         QCOMPARE(fx.readFile("Data/veri.txt"), QByteArray("ESKI\r\n"));
     if (QFileInfo(fx.path("Data")).isDir())
         QCOMPARE(QDir(fx.path("Data")).entryList(QDir::Files | QDir::Hidden).size(), how == u"full" ? 1 : 0);
+}
+
+void TstDataFile::notARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "fifo";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a link to a pipe") << "link to fifo";
+}
+
+// A data file name that stands for a pipe or a device: appending and saving
+// get the error box of a file that cannot be read or written, nothing blocks
+// or runs without end, the list stays and the entry is left as it was.
+void TstDataFile::notARegularFile()
+{
+    QFETCH(QString, kind);
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    const QString path = fx.path("Data/veri.txt");
+    QVERIFY(fx.makeNotAFile("Data/veri.txt", kind));
+    const QString memo = QStringLiteral("SATIR1\nSATIR2");
+    w->Memo3->setPlainText(memo);
+    w->Sayac->setValue(2);
+    activate(w);
+    w->DosyaAd->setFocus();
+    QTRY_VERIFY(w->DosyaAd->hasFocus());
+    QTest::keyClicks(w->DosyaAd, QStringLiteral("veri"));
+
+    // Appending: asked, then refused.
+    fx.answer(Dlg::Yes);
+    clickInWindow(w, ellipsisButton(w));
+    QCOMPARE(fx.requests.size(), 2);
+    QCOMPARE(fx.requests.at(0).text, kAppend);
+    QCOMPARE(fx.requests.at(1).kind, Dlg::Kind::ErrorBox);
+    const QString native = QDir::toNativeSeparators(path);
+    QVERIFY2(fx.requests.at(1).text.startsWith(QStringLiteral("Cannot open file \"") + native + QStringLiteral("\". ")),
+             qPrintable(fx.requests.at(1).text));
+    QCOMPARE(w->Memo3->toPlainText(), memo);
+    QCOMPARE(w->Sayac->value(), 2);
+
+    // Saving: asked whether to replace, then refused.
+    fx.requests.clear();
+    fx.answer(Dlg::Yes);
+    clickInWindow(w, w->SpeedButton12);
+    QCOMPARE(fx.requests.size(), 2);
+    QCOMPARE(fx.requests.at(0).kind, Dlg::Kind::WarningDialog);
+    QCOMPARE(fx.requests.at(1).kind, Dlg::Kind::ErrorBox);
+    QVERIFY2(fx.requests.at(1).text.startsWith(QStringLiteral("Cannot create file \"") + native + QStringLiteral("\". ")),
+             qPrintable(fx.requests.at(1).text));
+    QCOMPARE(w->Memo3->toPlainText(), memo);
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("veri"));
+    QCOMPARE(w->Sayac->value(), 2);
+    // The pipe or the link is still what stands there.
+    QVERIFY(QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(QFileInfo(path).isSymLink(), kind != u"fifo");
 }
 
 void TstDataFile::appendQuestion_data()
@@ -706,6 +767,62 @@ void TstDataFile::browseCancelled()
     QCOMPARE(w->Memo3->toPlainText(), QStringLiteral("M"));
     QCOMPARE(w->Sayac->value(), 6);
     QCOMPARE(current(), QDir(fx.path("Fmt")).absolutePath());
+}
+
+void TstDataFile::extensionInOtherCase_data()
+{
+    QTest::addColumn<QStringList>("files");  // in the data folder, each holding its own name as its line
+    QTest::addColumn<QString>("chosen");     // with "Gözat"; empty: "SONUC" typed
+    QTest::addColumn<QString>("meant");
+    QTest::newRow("SONUC.TXT chosen") << QStringList{ "SONUC.TXT" } << "SONUC.TXT" << "SONUC.TXT";
+    QTest::newRow("SONUC.Txt chosen") << QStringList{ "SONUC.Txt" } << "SONUC.Txt" << "SONUC.Txt";
+    QTest::newRow("SONUC.TXT chosen beside SONUC.txt") << QStringList{ "SONUC.txt", "SONUC.TXT" } << "SONUC.TXT" << "SONUC.TXT";
+    QTest::newRow("SONUC.txt chosen beside SONUC.TXT") << QStringList{ "SONUC.txt", "SONUC.TXT" } << "SONUC.txt" << "SONUC.txt";
+    QTest::newRow("SONUC typed, SONUC.TXT there") << QStringList{ "SONUC.TXT" } << "" << "SONUC.TXT";
+    QTest::newRow("SONUC typed, both there") << QStringList{ "SONUC.TXT", "SONUC.txt" } << "" << "SONUC.txt";
+}
+
+// As on Windows, where the letter case of ".txt" makes no other file: the
+// file chosen (or named) is the file appended and then saved, and no second
+// file appears beside it.
+void TstDataFile::extensionInOtherCase()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, chosen);
+    QFETCH(QString, meant);
+    OmrFixture fx;
+    for (const QString &f : files)
+        fx.writeFile("Data/" + f, f.toLatin1() + "\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    w->Memo3->setPlainText("YENI");
+    w->Sayac->setValue(1);
+    fx.answer(Dlg::Yes);
+    if (chosen.isEmpty()) {
+        w->DosyaAd->setText("SONUC");
+        w->DosyaAdButtonClick();
+    } else {
+        fx.answers.push_front(openAnswer(fx.path("Data/" + chosen)));
+        w->SpeedButton2Click();
+    }
+    QCOMPARE(w->DosyaAd->text(), QStringLiteral("SONUC"));
+    QCOMPARE(fx.texts().constLast(), kAppend);
+    QCOMPARE(lines(w), (QStringList{ meant, "YENI" }));
+    QCOMPARE(w->Sayac->value(), 2);
+
+    fx.requests.clear();
+    fx.answer(Dlg::Yes);
+    w->SpeedButton1Click();
+    QCOMPARE(fx.texts(), QStringList{ replaceText("SONUC") });
+    QCOMPARE(fx.readFile("Data/" + meant), meant.toLatin1() + "\r\nYENI\r\n");
+    QStringList expected = files;
+    expected.sort();
+    QStringList present = QDir(fx.path("Data")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    present.sort();
+    QCOMPARE(present, expected);
+    for (const QString &f : files)
+        if (f != meant)
+            QCOMPARE(fx.readFile("Data/" + f), f.toLatin1() + "\r\n");
 }
 
 void TstDataFile::clear_data()

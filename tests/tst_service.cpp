@@ -15,6 +15,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString kCode = QStringLiteral("7391");
@@ -73,6 +77,8 @@ private slots:
     void missingSetting_data();
     void missingSetting();
     void setServiceCodeFromCommandLine();
+    void setServiceCodeFailures_data();
+    void setServiceCodeFailures();
     void buttons_data();
     void buttons();
     void parameterNotANumber_data();
@@ -261,40 +267,72 @@ void TstService::codeSetting()
 void TstService::unusableSetting_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("directory");
-    QTest::newRow("empty file") << QByteArray("\r\n") << false;
-    QTest::newRow("the code in clear") << QByteArray("7391\r\n") << false;
+    QTest::addColumn<QString>("kind"); // what stands in the file's place
+    QTest::newRow("empty file") << QByteArray() << "file";
+    QTest::newRow("one empty line") << QByteArray("\r\n") << "file";
+    QTest::newRow("the code in clear") << QByteArray("7391\r\n") << "file";
+    QTest::newRow("not hex") << QByteArray("sha256:zz:zz\r\n") << "file";
+    QTest::newRow("a letter that is no hex digit inside")
+        << QByteArray("sha256:00112233445566778899aabbccddeexx:00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\r\n")
+        << "file";
     QTest::newRow("unknown scheme")
         << QByteArray("md5:00112233445566778899aabbccddeeff:00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\r\n")
-        << false;
-    QTest::newRow("short hash") << QByteArray("sha256:00112233445566778899aabbccddeeff:0011\r\n") << false;
+        << "file";
+    QTest::newRow("short hash") << QByteArray("sha256:00112233445566778899aabbccddeeff:0011\r\n") << "file";
     QTest::newRow("no salt") << QByteArray("sha256::00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\r\n")
-                             << false;
-    QTest::newRow("binary") << QByteArray("\xff\xfe\x00sha256\x00:::", 13) << false;
-    QTest::newRow("one long line") << QByteArray(1 << 20, 'a') << false;
-    QTest::newRow("a folder in its place") << QByteArray() << true;
+                             << "file";
+    QTest::newRow("binary") << QByteArray("\xff\xfe\x00sha256\x00:::", 13) << "file";
+    QTest::newRow("one long line") << QByteArray(1 << 20, 'a') << "file";
+    QTest::newRow("a folder in its place") << QByteArray() << "folder";
+    QTest::newRow("a pipe in its place") << QByteArray() << "fifo";
+    QTest::newRow("a link to a device") << QByteArray() << "device";
 }
 
+// There but unusable: no code opens the tab, the delivered one neither, and
+// the operator is told that the file is damaged and how the delivered code
+// comes back; a pipe or a device is never read (the window would hang).
 void TstService::unusableSetting()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, directory);
+    QFETCH(QString, kind);
 
     OmrFixture fx;
     QVERIFY(fx.start());
-    QVERIFY(QFile::remove(fx.path(ServiceCode::FileName())));
-    if (directory)
-        QVERIFY(QDir().mkpath(fx.path(ServiceCode::FileName())));
-    else
+    const QString file = fx.path(ServiceCode::FileName());
+    QVERIFY(QFile::remove(file));
+    if (kind == u"file")
         fx.writeFile(ServiceCode::FileName(), content);
+    else
+        QVERIFY(fx.makeNotAFile(ServiceCode::FileName(), kind));
 
-    // There but unusable: no code opens the tab, the delivered one neither.
     for (const QString &typed : { kCode, QString(), QStringLiteral("0000") }) {
+        fx.requests.clear();
         chooseServiceTab(fx, typed);
         QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet1);
+        QCOMPARE(fx.requests.size(), 2);
+        const Dlg::Request &r = fx.requests.at(1);
+        QCOMPARE(r.kind, Dlg::Kind::MessageBox);
+        QCOMPARE(r.caption, QStringLiteral("Hata"));
+        QCOMPARE(r.icon, Dlg::Icon::Error);
+        QVERIFY2(r.text.contains(QStringLiteral("bozuk")) && r.text.contains(QDir::toNativeSeparators(file))
+                     && r.text.contains(QStringLiteral("dosyayı silin")) && r.text.contains(QStringLiteral("--set-service-code")),
+                 qPrintable(r.text));
     }
-    QCOMPARE(fx.requests.size(), 3);
     QVERIFY(fx.sim.Received().isEmpty());
+    // The damaged file is left for the operator to see; nothing was written over it.
+    if (kind == u"file")
+        QCOMPARE(fx.readFile(ServiceCode::FileName()), content);
+    else
+        QVERIFY(!QFileInfo(file).isFile());
+
+    // Deleting it brings the delivered code back.
+    if (kind == u"folder")
+        QVERIFY(QDir(file).removeRecursively());
+    else
+        QVERIFY(QFile::remove(file));
+    fx.requests.clear();
+    chooseServiceTab(fx, kCode);
+    QCOMPARE(fx.form->PageControl1->currentWidget(), fx.form->TabSheet2);
 }
 
 void TstService::missingSetting_data()
@@ -385,6 +423,111 @@ void TstService::setServiceCodeFromCommandLine()
     }
     QVERIFY(!ServiceCode::Matches(QStringLiteral("2468")));
     AppDirs::SetAppDirForTesting(QString());
+}
+
+struct CommandLineRun {
+    int exitCode = -1; // -1: ended by a signal, -2: did not start, -3: did not end
+    QString errorText;
+};
+
+// The real program with --set-service-code in dir, standard input from
+// input or, when inputFile is given, from that file; a file size limit of
+// fileLimit bytes where not negative, its signal at the default disposition
+// whatever the test process does with it.
+CommandLineRun runSetServiceCode(const QString &dir, const QByteArray &input, const QString &inputFile, long fileLimit)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    p.setProcessEnvironment(env);
+    if (!inputFile.isEmpty())
+        p.setStandardInputFile(inputFile);
+    p.setChildProcessModifier([fileLimit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (fileLimit >= 0) {
+            struct rlimit l { rlim_t(fileLimit), rlim_t(fileLimit) };
+            setrlimit(RLIMIT_FSIZE, &l);
+        }
+#ifndef __SANITIZE_ADDRESS__
+        // Input read without end fails in a while, not once the machine is out of memory.
+        struct rlimit as { rlim_t(2) << 30, rlim_t(2) << 30 };
+        setrlimit(RLIMIT_AS, &as);
+#endif
+    });
+    p.start(dir + QStringLiteral("/OMR"), { QStringLiteral("--set-service-code") });
+    CommandLineRun run;
+    if (!p.waitForStarted(10000)) {
+        run.exitCode = -2;
+        return run;
+    }
+    if (inputFile.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        run.exitCode = -3;
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = p.exitCode();
+    }
+    run.errorText = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+void TstService::setServiceCodeFailures_data()
+{
+    QTest::addColumn<QString>("place");   // what stands where the setting goes
+    QTest::addColumn<QString>("input");   // "endless": standard input that never ends
+    QTest::addColumn<int>("fileLimit");   // -1: none
+    QTest::addColumn<QString>("said");    // in the error text
+    QTest::newRow("a folder in its place") << "folder" << "2468\n" << -1 << "Cannot create file";
+    QTest::newRow("a pipe in its place") << "fifo" << "2468\n" << -1 << "Cannot create file";
+    QTest::newRow("file size limit") << "" << "2468\n" << 0 << "File too large";
+    QTest::newRow("endless input") << "" << "endless" << -1 << "four digits";
+}
+
+// A code that cannot be stored says what failed, the old setting (or what
+// stands in its place) kept; the program neither dies of the file size
+// limit's signal nor reads past one line.
+void TstService::setServiceCodeFailures()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, input);
+    QFETCH(int, fileLimit);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(OMR_EXE), dir.path() + QStringLiteral("/OMR")));
+    const QString file = dir.path() + u'/' + ServiceCode::FileName();
+    QByteArray before;
+    if (place == u"folder") {
+        QVERIFY(QDir().mkpath(file));
+    } else if (place == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
+        QCOMPARE(runSetServiceCode(dir.path(), "1357\n", QString(), -1).exitCode, 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        before = f.readAll();
+    }
+
+    const CommandLineRun run = input == u"endless" ? runSetServiceCode(dir.path(), {}, QStringLiteral("/dev/zero"), fileLimit)
+                                                   : runSetServiceCode(dir.path(), input.toLatin1(), QString(), fileLimit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errorText.contains(said), qPrintable(run.errorText));
+    if (!place.isEmpty()) {
+        QVERIFY2(run.errorText.contains(QDir::toNativeSeparators(file)), qPrintable(run.errorText));
+        QVERIFY2(!run.errorText.contains(QStringLiteral("four digits")), qPrintable(run.errorText));
+    }
+    if (place == u"folder")
+        QVERIFY(QFileInfo(file).isDir());
+    else if (place == u"fifo")
+        QVERIFY(!QFileInfo(file).isFile());
+    else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
 }
 
 void TstService::buttons_data()

@@ -1,5 +1,7 @@
 // Start-up of the reader program: folders, files, port name, the window map.
 #include "frmatamau.h"
+#include "imagelist.h"
+#include "resourcelimit.h"
 #include "gozdegerfrm.h"
 #include "omrfixture.h"
 #include "replylink.h"
@@ -20,6 +22,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 
 class TstStartup : public QObject {
@@ -37,6 +41,12 @@ private slots:
     void refusedKeyShowsItsMessageOnce_data();
     void refusedKeyShowsItsMessageOnce();
     void realProgramStartsInItsFolder();
+    void portFileNotAFile_data();
+    void portFileNotAFile();
+    void portFileUnwritable();
+    void centredOnScreen_data();
+    void centredOnScreen();
+    void picturesFromOneImageList();
 };
 
 void TstStartup::emptyFolder()
@@ -348,6 +358,150 @@ void TstStartup::realProgramStartsInItsFolder()
     QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Fmt")).isDir());
     p.kill();
     p.waitForFinished(5000);
+}
+
+void TstStartup::portFileNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "fifo";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a folder") << "folder";
+}
+
+// A "Port.txt" that is no regular file is neither read (a pipe would keep
+// the window from ever showing, a device would fill the memory) nor written
+// over: the port is unnamed, as with an unreadable file, and the window opens.
+void TstStartup::portFileNotAFile()
+{
+    QFETCH(QString, kind);
+    OmrFixture fx;
+    const QString path = fx.path("Port.txt");
+    QVERIFY(fx.makeNotAFile("Port.txt", kind));
+    QVERIFY(fx.start(false));
+    QVERIFY(QTest::qWaitForWindowExposed(fx.form.get()));
+    QCOMPARE(fx.form->driver()->PortName, QStringLiteral("\\\\.\\COM"));
+    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(QFileInfo(path).isSymLink(), kind == u"device");
+}
+
+// Where "Port.txt" cannot be written at start (here a file size limit, its
+// signal at the default disposition as for the program) no empty file is
+// left behind to unname the port at every later start.
+void TstStartup::portFileUnwritable()
+{
+    OmrFixture fx;
+    {
+        FileSizeLimit none(0);
+        QVERIFY(none.ok());
+        QVERIFY(fx.start(false));
+    }
+    QCOMPARE(fx.form->driver()->PortName, QStringLiteral("\\\\.\\COM1"));
+    QVERIFY(!QFileInfo::exists(fx.path("Port.txt")));
+    fx.form.reset();
+    QVERIFY(fx.start(false));
+    QCOMPARE(fx.readFile("Port.txt"), QByteArray("1\r\n"));
+}
+
+void TstStartup::centredOnScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "TOmrOkuFrm";
+    QTest::newRow("field assignment") << "FrmAtama";
+    QTest::newRow("port settings") << "SettingsForm";
+}
+
+// Each window opens in the middle of the screen (a screen larger than the
+// main window, as the operators' are).
+void TstStartup::centredOnScreen()
+{
+    QFETCH(QString, window);
+    OmrFixture fx;
+    fx.writeFile("Fmt/a.fmt", sampleDefinition());
+    fx.writeFile("Port.txt", "x\r\n");
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect screen = w->screen()->availableGeometry();
+    QVERIFY2(screen.width() > 961 && screen.height() > 613, "the screen is smaller than the main window");
+    QRect shown;
+    if (window == u"TOmrOkuFrm") {
+        shown = w->frameGeometry();
+    } else if (window == u"FrmAtama") {
+        fx.choose("a.fmt");
+        QVERIFY(RunWithModal<TFrmAtama>([&] { w->anmDetay1->trigger(); }, [&](TFrmAtama *d) { shown = d->frameGeometry(); }));
+    } else {
+        QVERIFY(RunWithModal<TSettingsForm>([&] { w->BalantAyarlar1->trigger(); }, [&](TSettingsForm *d) { shown = d->frameGeometry(); }));
+    }
+    QVERIFY(shown.isValid());
+    QVERIFY2((shown.center() - screen.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    // Only the first showing places the window: where the operator moved it, it stays.
+    if (window == u"TOmrOkuFrm") {
+        w->hide();
+        w->move(10, 20);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(10, 20));
+    }
+}
+
+// The toolbar buttons, the menu entries and the tabs show 24 x 24 pictures of
+// the one image list, each its own.
+void TstStartup::picturesFromOneImageList()
+{
+    using ImageList::Picture;
+    OmrFixture fx;
+    QVERIFY(fx.start(false));
+    TOmrOkuFrm *w = fx.form.get();
+    struct Shown {
+        QString control;
+        QIcon icon;
+        Picture picture;
+    };
+    QList<Shown> shown;
+    const auto tool = [&](const char *name, Picture p) {
+        auto *b = w->findChild<QToolButton *>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        QVERIFY2(b->iconSize() == QSize(24, 24), name);
+        shown.push_back({ QString::fromLatin1(name), b->icon(), p });
+    };
+    tool("JvArrowButton2", Picture::Connection);
+    tool("OKUMA", Picture::ReadForms);
+    tool("SpeedButton8", Picture::ResetCounter);
+    tool("SpeedButton3", Picture::Exit);
+    const struct { QMenu *menu; QList<Picture> pictures; } menus[] = {
+        { w->PopupMenu1, { Picture::Connect, Picture::Disconnect, Picture::PortSettings } },
+        { w->PopupMenu2, { Picture::ReadOne, Picture::ReadAll, Picture::PathCleaning, Picture::Calibration } },
+        { w->PopupMenu3, { Picture::Save, Picture::Clear } },
+        { w->Popupata, { Picture::FieldDetail, Picture::Cancel } },
+    };
+    for (const auto &m : menus) {
+        QList<QAction *> entries;
+        for (QAction *a : m.menu->actions())
+            if (!a->isSeparator())
+                entries << a;
+        QCOMPARE(entries.size(), m.pictures.size());
+        for (int i = 0; i < entries.size(); ++i)
+            shown.push_back({ entries.at(i)->objectName(), entries.at(i)->icon(), m.pictures.at(i) });
+    }
+    QCOMPARE(w->PageControl1->iconSize(), QSize(24, 24));
+    shown.push_back({ QStringLiteral("TabSheet1"), w->PageControl1->tabIcon(0), Picture::FormTab });
+    shown.push_back({ QStringLiteral("TabSheet2"), w->PageControl1->tabIcon(1), Picture::ServiceTab });
+
+    QList<QImage> seen;
+    for (const Shown &s : shown) {
+        const QImage image = s.icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!image.isNull() && image.size() == QSize(24, 24), qPrintable(s.control));
+        QCOMPARE(image, ImageList::Icon(s.picture).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32));
+        // Not blank, and told apart from every other entry.
+        bool drawn = false;
+        for (int y = 0; y < 24 && !drawn; ++y)
+            for (int x = 0; x < 24 && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) != 0;
+        QVERIFY2(drawn, qPrintable(s.control));
+        QVERIFY2(!seen.contains(image), qPrintable(s.control));
+        seen << image;
+    }
 }
 
 QTEST_MAIN(TstStartup)

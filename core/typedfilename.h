@@ -1,6 +1,6 @@
 #pragma once
-// The file that a name accepted in a file dialog means, the same way in
-// every dialog of the designer.
+// The file that a name accepted in a file dialog or typed as a data file name
+// means, the same way in every dialog of the designer and the reader's data file.
 #include <QString>
 #include <QStringList>
 
