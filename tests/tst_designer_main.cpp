@@ -47,6 +47,9 @@ private slots:
     void typedNameWithoutExtension();
     void saveRefusesWhatTheHeaderCannotHold_data();
     void saveRefusesWhatTheHeaderCannotHold();
+    void typedNameIsTheOnlyFileTouched_data();
+    void typedNameIsTheOnlyFileTouched();
+    void longLinesAreKeptWhole();
     void headerLabelsStandApartFromTheirEdits();
     void rowMoveByDragRecomputesStarts();
     void addAndDeleteRowsWithShortcuts();
@@ -605,9 +608,21 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold_data()
     QTest::addRow("name with a pasted LF") << "EdtFormAd" << "SINAV\n" << control;
     QTest::addRow("name with a pasted tab") << "EdtFormAd" << "A\tB" << control;
     QTest::addRow("name with a pasted 1F") << "EdtFormAd" << "A\x1F" << control;
-    const QString path = QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    const QString path = FileNameRefusal(QStringLiteral("Form Adı"));
     QTest::addRow("name leading out of the folder") << "EdtFormAd" << "../DIŞ" << path;
     QTest::addRow("name with \\") << "EdtFormAd" << "A\\B" << path;
+    // The dialog would read the quote as a list and save as "ORNEK.FMT".
+    QTest::addRow("name with a quote") << "EdtFormAd" << "SINAV\"ORNEK" << path;
+    QTest::addRow("name with :") << "EdtFormAd" << "A:B" << path;
+    QTest::addRow("name with |") << "EdtFormAd" << "A|B" << path;
+    // "." was proposed as the program folder's name.
+    QTest::addRow("name of a dot") << "EdtFormAd" << "." << path;
+    QTest::addRow("name ending in a dot") << "EdtFormAd" << "SINAV." << path;
+    QTest::addRow("name ending in a blank") << "EdtFormAd" << "SINAV " << path;
+    QTest::addRow("device name") << "EdtFormAd" << "CON" << path;
+    QTest::addRow("device name with an extension") << "EdtFormAd" << "nul.x" << path;
+    QTest::addRow("port name") << "EdtFormAd" << "COM1" << path;
+    QTest::addRow("name that starts like a device") << "EdtFormAd" << "CONSOL" << QString();
     QTest::addRow("name with a dot") << "EdtFormAd" << "SINAV.2024" << QString();
 }
 
@@ -652,6 +667,106 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
     // The text is not rebuilt: the direction behind the name stays.
     QCOMPARE(w->Memo2->Lines(), (QStringList{ "60=48=3=T=A", AdLine + "~21" }));
     QTRY_VERIFY(target->hasFocus());
+}
+
+void TstDesignerMain::typedNameIsTheOnlyFileTouched_data()
+{
+    QTest::addColumn<QString>("command"); // "open", "save" or "side"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // none: refused
+
+    // The dialog reads a quote as a list of names: "A\"B" was saved as B.FMT.
+    QTest::addRow("save, a quote in the name") << "save" << "A\"B" << QString();
+    QTest::addRow("save, a quoted name") << "save" << "\"B\"" << QString();
+    QTest::addRow("save, a list of names") << "save" << "\"KOPYA\" \"B\"" << QString();
+    QTest::addRow("save, a quote before an existing file") << "save" << "X\"ORNEK.fmt" << QString();
+    QTest::addRow("save, a device") << "save" << "CON" << QString();
+    QTest::addRow("save, a device with the extension") << "save" << "aux.fmt" << QString();
+    QTest::addRow("save, a colon") << "save" << "A:B" << QString();
+    QTest::addRow("save, a plain name") << "save" << "KOPYA" << "KOPYA.FMT";
+    QTest::addRow("side file, a quote in the name") << "side" << "A\"ORNEK_sbl" << QString();
+    QTest::addRow("side file, a device") << "side" << "NUL" << QString();
+    QTest::addRow("side file, a plain name") << "side" << "YAN" << "YAN.txt";
+    QTest::addRow("open, a quote before another file") << "open" << "X\"B.fmt" << QString();
+    QTest::addRow("open, a plain name") << "open" << "B" << "B.fmt";
+}
+
+// A name typed into a file dialog means that file and no other: a name the
+// dialog would read as another, or that Windows cannot hold, is refused and
+// nothing is read or written.
+void TstDesignerMain::typedNameIsTheOnlyFileTouched()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    const QByteArray ornek = DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine });
+    const QByteArray b = DesignerFixture::fileBytes({ "30=20=3=D=B", NoLine });
+    const QByteArray side = DesignerFixture::fileBytes({ "ORNEK", "AD:1-15" });
+    const QStringList files{ "B.fmt", "ORNEK.fmt", "ORNEK_sbl.txt" };
+    fx->writeFile("Fmt/ORNEK.fmt", ornek);
+    fx->writeFile("Fmt/B.fmt", b);
+    fx->writeFile("Fmt/ORNEK_sbl.txt", side);
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK.fmt");
+    w->EdtSutSayi->setText("40");
+    if (command == u"save") {
+        fx->useFileDialog(w->BitBtn1, "SD", typed);
+    } else if (command == u"side") {
+        fx->useFileDialog(
+            [w] {
+                DesignerFixture::focus(w->RzStringGrid1);
+                QTest::keyClick(w->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+            },
+            "SD", typed);
+    } else {
+        openFile(typed);
+    }
+    if (written.isEmpty()) {
+        fx->verifyOnlyRefusal(FileNameRefusal(QStringLiteral("Dosya Adı")));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), files);
+        // The definition on screen stays.
+        QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ORNEK"));
+        QCOMPARE(w->EdtSutSayi->text(), QStringLiteral("40"));
+    } else {
+        QVERIFY(fx->requests.isEmpty());
+        if (command == u"open")
+            QCOMPARE(w->EdtFormAd->text(), QStringLiteral("B"));
+        else
+            QVERIFY(QDir(fx->path("Fmt")).entryList(QDir::Files).contains(written));
+    }
+    QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), ornek);
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), b);
+    QCOMPARE(fx->readFile("Fmt/ORNEK_sbl.txt"), side);
+}
+
+// A header or a field name of 10 MB on one line opens, shows and is saved
+// back whole (the text buffer once laid it out for minutes).
+void TstDesignerMain::longLinesAreKeptWhole()
+{
+    const qsizetype size = 10 * 1024 * 1024;
+    QString name(size, u'A');
+    for (qsizetype i = 0; i < size; i += 4099)
+        name[i] = QChar(u"ÇĞİÖŞÜ"[i % 6]); // a shift anywhere shows
+    const QString header = QStringLiteral("60=48=3=T=") + name;
+    const QString field = QStringLiteral("01=10=01=01=H=D=0123456789=X=[") + name + u']';
+    const QByteArray original = DesignerFixture::fileBytes({ header, field, NoLine });
+    fx->writeFile("Fmt/UZUN.fmt", original);
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("UZUN.fmt");
+    QVERIFY(fx->requests.isEmpty());
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ header, field, NoLine }));
+    QVERIFY(w->EdtFormAd->text() == name);
+    QVERIFY(w->RzStringGrid1->rows().at(0)[ColName] == name);
+    QCOMPARE(column(ColStart), (QStringList{ "1", "2" }));
+    w->grab(); // painted with the long texts in the grid and the edit
+    fx->useFileDialog(w->BitBtn1, "SD", "UZUN.fmt");
+    QVERIFY(fx->requests.isEmpty());
+    QVERIFY(fx->readFile("Fmt/UZUN.fmt") == original);
 }
 
 // Each header label ends a gap before its edit and shows its whole text.
@@ -845,7 +960,10 @@ void TstDesignerMain::sideFileRefusesANameItCannotWrite_data()
 
     QTest::addRow("Ω") << "Ωmega" << QStringLiteral("Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
     QTest::addRow("pasted line break") << "X\r\nY" << QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
-    QTest::addRow("out of the folder") << "../DIŞ" << QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    QTest::addRow("out of the folder") << "../DIŞ" << FileNameRefusal(QStringLiteral("Form Adı"));
+    // The dialog's reading of the quote replaced ORNEK_sbl.txt.
+    QTest::addRow("quote") << "SINAV\"ORNEK" << FileNameRefusal(QStringLiteral("Form Adı"));
+    QTest::addRow("device name") << "LPT1" << FileNameRefusal(QStringLiteral("Form Adı"));
     // A separator of a definition line does the side file no harm.
     QTest::addRow("=") << "A=B" << QString();
     QTest::addRow("Turkish letters") << "ÖĞRENCİ" << QString();
