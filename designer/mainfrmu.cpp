@@ -223,20 +223,38 @@ static QString chosenPath(const QFileDialog *d)
     return path;
 }
 
+// The name in the dialog's edit, as the operator typed or picked it.
+static QString shownName(const QFileDialog *d)
+{
+    const auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QString();
+}
+
 // The dialog reads a name that holds a quote as a list of names ("a" "b")
 // and gives another file than the one shown; the name it shows, when it holds
 // one, else the file it means, is refused when Windows cannot hold it as a
 // file name, and nothing is read or written.
 static bool refuseChosenName(const QFileDialog *d, const QString &path)
 {
-    const auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    const QString shown = edit ? edit->text() : QString();
+    const QString shown = shownName(d);
     const QString name = shown.contains(u'"') ? shown : QFileInfo(path).fileName();
     const QString problem = InputChecks::FileNameProblem(QStringLiteral("Dosya Adı"), name);
     if (problem.isEmpty())
         return false;
     Dlg::MessageBox(QStringLiteral("Uyarı!"), problem, Dlg::Icon::Warning, Dlg::Ok);
     return true;
+}
+
+// Whether a and b name one file. QFileInfo's own comparison takes any two
+// files that do not exist for the same (their canonical paths are both
+// empty), so a name typed over the proposal of a file deleted meanwhile
+// would have written that file again.
+static bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa == fb;
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 // What the accepted dialog's name is completed with: the extension of its
@@ -424,7 +442,7 @@ void TMainFrm::BitBtn1Click()
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
     const QString selected = chosenPath(SD);
-    const QString path = proposeCurrent && QFileInfo(selected) == current
+    const QString path = proposeCurrent && sameFile(selected, m_currentFile)
         ? m_currentFile
         : TypedFileName::FindAgain(selected, typesOf(SD, SaveTypes));
     if (refuseChosenName(SD, path))

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <optional>
@@ -49,7 +51,10 @@ private slots:
     void saveRefusesWhatTheHeaderCannotHold();
     void typedNameIsTheOnlyFileTouched_data();
     void typedNameIsTheOnlyFileTouched();
+    void typedOverAProposalWhoseFileWentAway();
     void longLinesAreKeptWhole();
+    void generatedNamesWriteOnlyTheirOwnFile_data();
+    void generatedNamesWriteOnlyTheirOwnFile();
     void headerLabelsStandApartFromTheirEdits();
     void rowMoveByDragRecomputesStarts();
     void addAndDeleteRowsWithShortcuts();
@@ -741,6 +746,151 @@ void TstDesignerMain::typedNameIsTheOnlyFileTouched()
     QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), ornek);
     QCOMPARE(fx->readFile("Fmt/B.fmt"), b);
     QCOMPARE(fx->readFile("Fmt/ORNEK_sbl.txt"), side);
+}
+
+void TstDesignerMain::generatedNamesWriteOnlyTheirOwnFile_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 16; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Whether Windows can hold name as a file of a folder, said as a pattern.
+static bool WindowsHolds(const QString &name)
+{
+    static const QRegularExpression bad(QStringLiteral("[/\\\\:*?\"<>|]|[. ]$|^(CON|PRN|AUX|NUL|COM[1-9\u00B9\u00B2\u00B3]|"
+                                                       "LPT[1-9\u00B9\u00B2\u00B3]) *(\\.|$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return !name.contains(bad);
+}
+
+// Names made of the pieces that Windows or the file dialog read their own
+// way, given as the form name and typed into the save dialog: each is
+// refused, or it writes the one file it names, in the fmt folder, which
+// Windows can hold; no other file changes.
+void TstDesignerMain::generatedNamesWriteOnlyTheirOwnFile()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    // Plain pieces as often as the others.
+    static const QStringList pieces{ "A", "Ç", "ş", "1", "0", "SINAV", "B", "ğ", "x", "2024", "-", "_", " ", ".", ":",
+                                     "*", "?", "<", ">", "|", "\"", "\\", "CON", "nul", "Com1", "LPT9", "aux",
+                                     "PRN", "COM0", "=" };
+    auto generated = [&] {
+        QString name;
+        for (int n = 1 + random.bounded(4); n > 0; --n)
+            name += pieces.at(random.bounded(int(pieces.size())));
+        return name;
+    };
+    const QByteArray ornek = DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine });
+    fx->writeFile("Fmt/ORNEK.fmt", ornek);
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    // A new form, whose name "Kaydet" proposes.
+    auto newForm = [this, w] {
+        const QString name = w->EdtFormAd->text();
+        WhenModal("FrmilkSatir", [](QWidget *m) { m->findChild<QPushButton *>("Button2")->click(); });
+        DesignerFixture::click(w->SpeedButton1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        w->EdtFormAd->setText(name);
+        w->EdtTMSayi->setText("60");
+        w->EdtSutSayi->setText("48");
+    };
+    newForm();
+    const QDir folder(fx->path("Fmt"));
+
+    // Runs a command that may open the save dialog, there types name (or
+    // takes the proposal) and accepts; a dialog that stays open, as for
+    // "..", is cancelled. Then checks what was written.
+    auto run = [&](std::function<void()> command, const QString &typed, std::function<QString(const QString &)> fileOf) {
+        const QStringList before = folder.entryList(QDir::Files, QDir::Name);
+        const qsizetype messages = fx->requests.size();
+        QString proposed;
+        bool opened = false;
+        QObject thisRun; // ends the wait for a dialog that a refusal never opens
+        WhenModal(
+            "SD",
+            [&](QWidget *m) {
+                opened = true;
+                auto *d = qobject_cast<QFileDialog *>(m);
+                auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                proposed = edit->text();
+                if (!typed.isNull()) {
+                    DesignerFixture::focus(edit);
+                    edit->selectAll();
+                    QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
+                    TypeText(d->windowHandle(), typed);
+                    if (QWidget *popup = QApplication::activePopupWidget())
+                        QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+                }
+                QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+                QTimer::singleShot(300, &thisRun, [d] {
+                    if (d->isVisible())
+                        d->reject();
+                });
+            },
+            4000, &thisRun);
+        command();
+        QTRY_VERIFY(opened || fx->requests.size() > messages);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCoreApplication::processEvents();
+        const QStringList after = folder.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), ornek);
+        if (after == before)
+            return; // refused, or left open
+        QVERIFY2(fx->requests.size() == messages, qPrintable(fx->texts().join(u'|')));
+        QStringList added = after;
+        for (const QString &f : before)
+            added.removeOne(f);
+        const QString name = typed.isNull() ? proposed : typed;
+        QCOMPARE(added, QStringList{ fileOf(name) });
+        QVERIFY2(WindowsHolds(added.constFirst()), qPrintable(added.constFirst()));
+        QVERIFY(!name.contains(u'"'));
+        QVERIFY(QFile::remove(folder.filePath(added.constFirst())));
+        newForm(); // the next proposal would be the file saved to
+    };
+    auto definition = [](const QString &name) { return name + QStringLiteral(".FMT"); };
+    auto sideFile = [](const QString &name) { return name + QStringLiteral(".txt"); };
+    for (int i = 0; i < 3; ++i) {
+        // As the form name, saved under the proposed name and as the side file.
+        const QString name = generated();
+        DesignerFixture::focus(w->EdtFormAd);
+        w->EdtFormAd->selectAll();
+        QTest::keyClick(fx->window(), Qt::Key_Backspace);
+        EnterText(fx->window(), name);
+        QCOMPARE(w->EdtFormAd->text(), name);
+        run([w] { DesignerFixture::click(w->BitBtn1); }, QString(), definition);
+        run(
+            [w] {
+                DesignerFixture::focus(w->RzStringGrid1);
+                QTest::keyClick(w->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+            },
+            QString(), sideFile);
+        // Typed into the save dialog, a form name that passes standing.
+        w->EdtFormAd->setText("YENI");
+        run([w] { DesignerFixture::click(w->BitBtn1); }, generated(), definition);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The file last saved to is deleted behind the designer's back; a name typed
+// over its proposal is the file written (the dialog's list still held the
+// proposed file and the save wrote it again).
+void TstDesignerMain::typedOverAProposalWhoseFileWentAway()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine }));
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK.fmt");
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA");
+    QVERIFY(QFile::remove(fx->path("Fmt/KOPYA.FMT")));
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA.FMT");
+    QVERIFY(QFile::remove(fx->path("Fmt/KOPYA.FMT")));
+    fx->useFileDialog(w->BitBtn1, "SD", "YENI");
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), (QStringList{ "ORNEK.fmt", "YENI.FMT" }));
+    QCOMPARE(fx->readFile("Fmt/YENI.FMT"), DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine }));
+    QVERIFY(fx->requests.isEmpty());
 }
 
 // A header or a field name of 10 MB on one line opens, shows and is saved
