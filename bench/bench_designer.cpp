@@ -1,11 +1,14 @@
 // Prints what the design surface costs: opening a surface of 70 rows with 50
 // field pictures, one full repaint of it, and one step of a field handle drag;
 // then the time and memory of the design load of a definition whose fields
-// each cover the whole sheet.
+// each cover the whole sheet; then the time "FMT Aç" takes for a definition
+// whose header or one field name is a single long line.
 //
 //   bench_designer [repetitions, default 20] [whole-sheet fields, default 300]
+//                  [longest line in MB, default 10]
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "ansi.h"
 #include "application.h"
 #include "appdir.h"
 #include "controlhandler.h"
@@ -14,8 +17,11 @@
 #include "frmdesignu.h"
 #include "mainfrmu.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -141,6 +147,64 @@ void wholeSheetLoad(int fields)
     AppDirs::SetAppDirForTesting(QString());
 }
 
+// "FMT Aç" through its dialog on a definition whose header (inHeader) or whose
+// one field's name is a single line of megabytes MB, the main window on the
+// screen: seconds until the command has returned and the window is painted.
+double openLongLine(bool inHeader, double megabytes)
+{
+    QTemporaryDir dir;
+    AppDirs::SetAppDirForTesting(dir.path());
+    QDir(dir.path()).mkdir(QStringLiteral("fmt"));
+    const QString name(qsizetype(megabytes * 1024 * 1024), u'A');
+    const QStringList lines = inHeader
+        ? QStringList{ QStringLiteral("60=48=3=T=") + name, QStringLiteral("01=10=01=01=H=D=0123456789=X=[NO]") }
+        : QStringList{ QStringLiteral("60=48=3=T=UZUN"), QStringLiteral("01=10=01=01=H=D=0123456789=X=[") + name + u']' };
+    QFile f(dir.filePath(QStringLiteral("fmt/UZUN.fmt")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(Ansi::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+    f.close();
+    double seconds = 0;
+    {
+        TMainFrm main;
+        main.show();
+        while (!main.windowHandle()->isExposed())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            answer.stop();
+            d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("UZUN.fmt"));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        answer.start(1);
+        QElapsedTimer t;
+        t.start();
+        main.Button2Click();
+        QApplication::processEvents();
+        main.grab();
+        seconds = t.nsecsElapsed() / 1e9;
+        if (main.Memo2->Lines() != lines)
+            std::fprintf(stderr, "the long line was not kept whole\n");
+    }
+    AppDirs::SetAppDirForTesting(QString());
+    return seconds;
+}
+
+void longLines(int longestMb)
+{
+    for (const bool inHeader : { true, false }) {
+        std::printf("\"FMT Aç\" on a definition whose %s is one line of", inHeader ? "header" : "field name");
+        // Each twice the one before: a time proportional to the length doubles too.
+        for (const double mb : { longestMb / 8.0, longestMb / 4.0, longestMb / 2.0, double(longestMb) }) {
+            std::printf(" %.2f MB: %.2f s;", mb, openLongLine(inHeader, mb));
+            std::fflush(stdout);
+        }
+        std::printf("\n");
+    }
+}
+
 void send(QWidget *w, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
@@ -157,6 +221,7 @@ int main(int argc, char **argv)
     TApplication app(argc, argv, QStringLiteral("Selvora FMT"));
     const int repetitions = qMax(1, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20);
     const int wholeSheetFields = qMax(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 300);
+    const int longestMb = qMax(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 10);
 
     TDesignState state;
     std::vector<double> opening, repaint, dragStep;
@@ -194,5 +259,7 @@ int main(int argc, char **argv)
                 median(opening), median(repaint), median(dragStep), repetitions);
     std::fflush(stdout);
     wholeSheetLoad(wholeSheetFields);
+    std::fflush(stdout);
+    longLines(longestMb);
     return 0;
 }

@@ -7,6 +7,11 @@
 #include <QLineEdit>
 #include <QString>
 
+// How much of a text a grid cell or a line of a text box shows: more than
+// any screen holds. Qt lays out the whole text it is given to draw, which for
+// a field name of megabytes takes minutes; what is kept stays whole.
+constexpr qsizetype ShownCharacters = 4096;
+
 // A label at (x, y), as wide as its text.
 inline QLabel *PlacedLabel(QWidget *parent, const char *name, const QString &text, int x, int y)
 {

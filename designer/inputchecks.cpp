@@ -34,7 +34,33 @@ bool HasSeparator(const QString &text)
     return false;
 }
 
-bool HasPathSeparator(const QString &text) { return text.contains(u'/') || text.contains(u'\\'); }
+bool IsWindowsFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    for (const QChar c : name)
+        if (QStringView(u"/\\:*?\"<>|").contains(c))
+            return false;
+    // Also "." and "..", and every name of dots alone.
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return false;
+    // Windows takes the part before the first dot, blanks at its end left
+    // out, for the device name.
+    const QString stem = name.left(name.indexOf(u'.')).toUpper();
+    qsizetype end = stem.size();
+    while (end > 0 && stem.at(end - 1) == u' ')
+        --end;
+    const QStringView device = QStringView(stem).left(end);
+    for (const char *d : { "CON", "PRN", "AUX", "NUL" })
+        if (device == QLatin1String(d))
+            return false;
+    if (device.size() == 4 && (device.startsWith(u"COM") || device.startsWith(u"LPT"))) {
+        const QChar digit = device.at(3);
+        if ((digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3')
+            return false;
+    }
+    return true;
+}
 
 static QString separatorProblem(const QString &what, const QString &text)
 {
@@ -58,11 +84,14 @@ static QString codePageProblem(const QString &what, const QString &text)
     return QString();
 }
 
-static QString pathProblem(const QString &what, const QString &text)
+QString FileNameProblem(const QString &what, const QString &name)
 {
-    if (HasPathSeparator(text))
-        return what + QStringLiteral(" içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
-    return QString();
+    if (IsWindowsFileName(name))
+        return QString();
+    return what
+        + QStringLiteral(" içinde \"/\", \"\\\", \":\", \"*\", \"?\", \"<\", \">\", \"|\" ve çift tırnak (\") karakterleri "
+                         "kullanılamaz; ad nokta ya da boşlukla bitemez, yalnız noktalardan oluşamaz ve CON, PRN, AUX, "
+                         "NUL, COM1-COM9, LPT1-LPT9 (uzantılı da olsa) olamaz: Windows bu adla dosya tutamaz.");
 }
 
 using Check = QString (*)(const QString &what, const QString &text);
@@ -83,12 +112,12 @@ QString TextProblem(const QString &what, const QString &text)
 
 QString FormNameProblem(const QString &what, const QString &text)
 {
-    return firstProblem(what, text, { separatorProblem, controlProblem, codePageProblem, pathProblem });
+    return firstProblem(what, text, { separatorProblem, controlProblem, codePageProblem, FileNameProblem });
 }
 
 QString SideFileNameProblem(const QString &what, const QString &text)
 {
-    return firstProblem(what, text, { controlProblem, codePageProblem, pathProblem });
+    return firstProblem(what, text, { controlProblem, codePageProblem, FileNameProblem });
 }
 
 } // namespace InputChecks

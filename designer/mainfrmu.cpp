@@ -3,6 +3,7 @@
 #include "appdir.h"
 #include "application.h"
 #include "designercontrols.h"
+#include "dialogs.h"
 #include "errors.h"
 #include "inputchecks.h"
 #include "savefile.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <limits>
+
 using namespace DefinitionText;
 
 TMainFrm *MainFrm = nullptr;
@@ -51,18 +54,6 @@ static QStringList filtersOf(const QList<FileType> &types)
     for (const FileType &t : types)
         out << t.filter;
     return out;
-}
-
-void TLinesMemo::SetLines(const QStringList &lines)
-{
-    m_lines = lines;
-    setPlainText(lines.join(u'\n'));
-}
-
-void TLinesMemo::Add(const QString &line)
-{
-    m_lines << line;
-    appendPlainText(line);
 }
 
 TMainFrm::TMainFrm(QWidget *parent)
@@ -131,7 +122,6 @@ void TMainFrm::buildWindow()
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(1, 0, 600, 393);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo2->setReadOnly(true);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -140,6 +130,9 @@ void TMainFrm::buildWindow()
     Panel1->setAutoFillBackground(true);
     Label1 = PlacedLabel(Panel1, "Label1", QStringLiteral("Form Adı:"), 3, 7);
     EdtFormAd = PlacedEdit(Panel1, "EdtFormAd", QString(), QRect(50, 3, 164, 21));
+    // The header's name is the rest of its line, of any length; the edit
+    // would cut it at 32767 characters.
+    EdtFormAd->setMaxLength(std::numeric_limits<int>::max());
     Label2 = PlacedLabel(Panel1, "Label2", QStringLiteral("TM Yeri:"), 224, 7);
     EdtTMYer = new QComboBox(Panel1);
     EdtTMYer->setObjectName(QStringLiteral("EdtTMYer"));
@@ -204,7 +197,6 @@ void TMainFrm::buildWindow()
     Edit1->hide();
     Memo1 = new TLinesMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->hide();
 
     Memo2->lower();
@@ -229,6 +221,40 @@ static QString chosenPath(const QFileDialog *d)
     if (path.endsWith(u'.' + TypedWithoutDot))
         path.chop(TypedWithoutDot.size() + 1);
     return path;
+}
+
+// The name in the dialog's edit, as the operator typed or picked it.
+static QString shownName(const QFileDialog *d)
+{
+    const auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QString();
+}
+
+// The dialog reads a name that holds a quote as a list of names ("a" "b")
+// and gives another file than the one shown; the name it shows, when it holds
+// one, else the file it means, is refused when Windows cannot hold it as a
+// file name, and nothing is read or written.
+static bool refuseChosenName(const QFileDialog *d, const QString &path)
+{
+    const QString shown = shownName(d);
+    const QString name = shown.contains(u'"') ? shown : QFileInfo(path).fileName();
+    const QString problem = InputChecks::FileNameProblem(QStringLiteral("Dosya Adı"), name);
+    if (problem.isEmpty())
+        return false;
+    Dlg::MessageBox(QStringLiteral("Uyarı!"), problem, Dlg::Icon::Warning, Dlg::Ok);
+    return true;
+}
+
+// Whether a and b name one file. QFileInfo's own comparison takes any two
+// files that do not exist for the same (their canonical paths are both
+// empty), so a name typed over the proposal of a file deleted meanwhile
+// would have written that file again.
+static bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa == fb;
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 // What the accepted dialog's name is completed with: the extension of its
@@ -369,6 +395,8 @@ void TMainFrm::Button2Click()
     if (OD->exec() != QDialog::Accepted || OD->selectedFiles().isEmpty())
         return;
     const QString path = TypedFileName::FindToOpen(chosenPath(OD), typesOf(OD, OpenTypes));
+    if (refuseChosenName(OD, path))
+        return;
     bool read = false;
     const bool loaded = RunCommand([this, path, &read] {
         Memo2->Clear();
@@ -414,9 +442,11 @@ void TMainFrm::BitBtn1Click()
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
     const QString selected = chosenPath(SD);
-    const QString path = proposeCurrent && QFileInfo(selected) == current
+    const QString path = proposeCurrent && sameFile(selected, m_currentFile)
         ? m_currentFile
         : TypedFileName::FindAgain(selected, typesOf(SD, SaveTypes));
+    if (refuseChosenName(SD, path))
+        return;
     if (RunCommand([this, path] { SaveLines(path, Memo2->Lines()); }))
         m_currentFile = path;
 }
@@ -466,6 +496,8 @@ void TMainFrm::BilgileriKaydet1Click()
     if (SD->exec() != QDialog::Accepted || SD->selectedFiles().isEmpty())
         return;
     const QString path = TypedFileName::FindAgain(chosenPath(SD), typesOf(SD, SaveTypes));
+    if (refuseChosenName(SD, path))
+        return;
     Memo1->SetLines(SideFileLines(EdtFormAd->text(), RzStringGrid1->rows()));
     RunCommand([this, path] { SaveLines(path, Memo1->Lines()); });
 }

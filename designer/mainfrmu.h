@@ -3,8 +3,8 @@
 // header edits, and the commands that open, save, design and close.
 #include "definitiontext.h"
 #include "designstate.h"
+#include "linesmemo.h"
 
-#include <QPlainTextEdit>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,21 +18,6 @@ class QPushButton;
 class QToolButton;
 class QFrame;
 class TRzStringGrid;
-
-// A text box that keeps its text as a list of lines (an empty box has none,
-// unlike a box holding one empty line).
-class TLinesMemo : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    const QStringList &Lines() const { return m_lines; }
-    void SetLines(const QStringList &lines);
-    void Clear() { SetLines(QStringList()); }
-    void Add(const QString &line);
-
-private:
-    QStringList m_lines;
-};
 
 class TMainFrm : public QWidget {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "stringgrid.h"
+#include "designercontrols.h"
 
 #include <QBrush>
 #include <QFont>
@@ -26,7 +27,7 @@ QVariant TStringGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return m_rows.at(index.row())[index.column()];
+        return m_rows.at(index.row())[index.column()].left(ShownCharacters);
     case Qt::BackgroundRole:
         if (index.column() == ColHandle)
             return QBrush(FixedBackground);

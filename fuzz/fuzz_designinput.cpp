@@ -4,7 +4,8 @@
 //
 // Input: lines (LF) of typed texts: row count, column count, first row, last
 // row, first column, last column; then a line of bytes: the side and the
-// reading direction, the pressed and the released cell of the rectangle.
+// reading direction, the pressed and the released cell of the rectangle;
+// then a form name.
 #include "ansi.h"
 #include "definitionlayout.h"
 #include "designgeometry.h"
@@ -56,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (int i = 0; i < 6; ++i)
         TextProblem(QStringLiteral("X"), text(i)); // never fails
+
+    // A form name that passes proposes a definition and a side file that
+    // Windows can hold, in the fmt folder.
+    const QString formName = text(7);
+    if (!formName.isEmpty() && FormNameProblem(QStringLiteral("X"), formName).isEmpty()
+        && SideFileNameProblem(QStringLiteral("X"), formName).isEmpty()) {
+        for (const QString &proposed : { formName + QStringLiteral(".FMT"), formName + QStringLiteral("_sbl.txt") }) {
+            Require(IsWindowsFileName(proposed), "a passing form name proposes a name Windows cannot hold");
+            for (const QChar c : proposed)
+                Require(!QStringView(u"/\\:*?\"<>|").contains(c) && c.unicode() >= 0x20,
+                        "a proposed name leads out of the folder or holds a character Windows refuses");
+        }
+    }
 
     // The first-row dialog.
     const QString rows = text(0);

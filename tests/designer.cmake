@@ -1,4 +1,5 @@
 omr_add_designer_test(tst_definitiontext tst_definitiontext.cpp)
+omr_add_designer_test(tst_filenames tst_filenames.cpp)
 omr_add_designer_test(tst_designer_main tst_designer_main.cpp designerfixture.h)
 omr_add_designer_test(tst_designgeometry tst_designgeometry.cpp)
 omr_add_designer_test(tst_designsurface tst_designsurface.cpp surfacefixture.h designerfixture.h)

@@ -26,6 +26,16 @@
 #include <functional>
 #include <memory>
 
+// The refusal of a form name or a typed file name that Windows cannot hold
+// as a file; what names the edit ("Form Adı", "Dosya Adı").
+inline QString FileNameRefusal(const QString &what)
+{
+    return what
+        + QStringLiteral(" içinde \"/\", \"\\\", \":\", \"*\", \"?\", \"<\", \">\", \"|\" ve çift tırnak (\") karakterleri "
+                         "kullanılamaz; ad nokta ya da boşlukla bitemez, yalnız noktalardan oluşamaz ve CON, PRN, AUX, "
+                         "NUL, COM1-COM9, LPT1-LPT9 (uzantılı da olsa) olamaz: Windows bu adla dosya tutamaz.");
+}
+
 // Keys through the window system, so they reach the focused control (and its shortcuts).
 inline void TypeText(QWindow *w, const QString &text)
 {

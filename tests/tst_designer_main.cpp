@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <optional>
@@ -47,6 +49,12 @@ private slots:
     void typedNameWithoutExtension();
     void saveRefusesWhatTheHeaderCannotHold_data();
     void saveRefusesWhatTheHeaderCannotHold();
+    void typedNameIsTheOnlyFileTouched_data();
+    void typedNameIsTheOnlyFileTouched();
+    void typedOverAProposalWhoseFileWentAway();
+    void longLinesAreKeptWhole();
+    void generatedNamesWriteOnlyTheirOwnFile_data();
+    void generatedNamesWriteOnlyTheirOwnFile();
     void headerLabelsStandApartFromTheirEdits();
     void rowMoveByDragRecomputesStarts();
     void addAndDeleteRowsWithShortcuts();
@@ -605,9 +613,21 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold_data()
     QTest::addRow("name with a pasted LF") << "EdtFormAd" << "SINAV\n" << control;
     QTest::addRow("name with a pasted tab") << "EdtFormAd" << "A\tB" << control;
     QTest::addRow("name with a pasted 1F") << "EdtFormAd" << "A\x1F" << control;
-    const QString path = QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    const QString path = FileNameRefusal(QStringLiteral("Form Adı"));
     QTest::addRow("name leading out of the folder") << "EdtFormAd" << "../DIŞ" << path;
     QTest::addRow("name with \\") << "EdtFormAd" << "A\\B" << path;
+    // The dialog would read the quote as a list and save as "ORNEK.FMT".
+    QTest::addRow("name with a quote") << "EdtFormAd" << "SINAV\"ORNEK" << path;
+    QTest::addRow("name with :") << "EdtFormAd" << "A:B" << path;
+    QTest::addRow("name with |") << "EdtFormAd" << "A|B" << path;
+    // "." was proposed as the program folder's name.
+    QTest::addRow("name of a dot") << "EdtFormAd" << "." << path;
+    QTest::addRow("name ending in a dot") << "EdtFormAd" << "SINAV." << path;
+    QTest::addRow("name ending in a blank") << "EdtFormAd" << "SINAV " << path;
+    QTest::addRow("device name") << "EdtFormAd" << "CON" << path;
+    QTest::addRow("device name with an extension") << "EdtFormAd" << "nul.x" << path;
+    QTest::addRow("port name") << "EdtFormAd" << "COM1" << path;
+    QTest::addRow("name that starts like a device") << "EdtFormAd" << "CONSOL" << QString();
     QTest::addRow("name with a dot") << "EdtFormAd" << "SINAV.2024" << QString();
 }
 
@@ -652,6 +672,251 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
     // The text is not rebuilt: the direction behind the name stays.
     QCOMPARE(w->Memo2->Lines(), (QStringList{ "60=48=3=T=A", AdLine + "~21" }));
     QTRY_VERIFY(target->hasFocus());
+}
+
+void TstDesignerMain::typedNameIsTheOnlyFileTouched_data()
+{
+    QTest::addColumn<QString>("command"); // "open", "save" or "side"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // none: refused
+
+    // The dialog reads a quote as a list of names: "A\"B" was saved as B.FMT.
+    QTest::addRow("save, a quote in the name") << "save" << "A\"B" << QString();
+    QTest::addRow("save, a quoted name") << "save" << "\"B\"" << QString();
+    QTest::addRow("save, a list of names") << "save" << "\"KOPYA\" \"B\"" << QString();
+    QTest::addRow("save, a quote before an existing file") << "save" << "X\"ORNEK.fmt" << QString();
+    QTest::addRow("save, a device") << "save" << "CON" << QString();
+    QTest::addRow("save, a device with the extension") << "save" << "aux.fmt" << QString();
+    QTest::addRow("save, a colon") << "save" << "A:B" << QString();
+    QTest::addRow("save, a plain name") << "save" << "KOPYA" << "KOPYA.FMT";
+    QTest::addRow("side file, a quote in the name") << "side" << "A\"ORNEK_sbl" << QString();
+    QTest::addRow("side file, a device") << "side" << "NUL" << QString();
+    QTest::addRow("side file, a plain name") << "side" << "YAN" << "YAN.txt";
+    QTest::addRow("open, a quote before another file") << "open" << "X\"B.fmt" << QString();
+    QTest::addRow("open, a plain name") << "open" << "B" << "B.fmt";
+}
+
+// A name typed into a file dialog means that file and no other: a name the
+// dialog would read as another, or that Windows cannot hold, is refused and
+// nothing is read or written.
+void TstDesignerMain::typedNameIsTheOnlyFileTouched()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    const QByteArray ornek = DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine });
+    const QByteArray b = DesignerFixture::fileBytes({ "30=20=3=D=B", NoLine });
+    const QByteArray side = DesignerFixture::fileBytes({ "ORNEK", "AD:1-15" });
+    const QStringList files{ "B.fmt", "ORNEK.fmt", "ORNEK_sbl.txt" };
+    fx->writeFile("Fmt/ORNEK.fmt", ornek);
+    fx->writeFile("Fmt/B.fmt", b);
+    fx->writeFile("Fmt/ORNEK_sbl.txt", side);
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK.fmt");
+    w->EdtSutSayi->setText("40");
+    if (command == u"save") {
+        fx->useFileDialog(w->BitBtn1, "SD", typed);
+    } else if (command == u"side") {
+        fx->useFileDialog(
+            [w] {
+                DesignerFixture::focus(w->RzStringGrid1);
+                QTest::keyClick(w->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+            },
+            "SD", typed);
+    } else {
+        openFile(typed);
+    }
+    if (written.isEmpty()) {
+        fx->verifyOnlyRefusal(FileNameRefusal(QStringLiteral("Dosya Adı")));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), files);
+        // The definition on screen stays.
+        QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ORNEK"));
+        QCOMPARE(w->EdtSutSayi->text(), QStringLiteral("40"));
+    } else {
+        QVERIFY(fx->requests.isEmpty());
+        if (command == u"open")
+            QCOMPARE(w->EdtFormAd->text(), QStringLiteral("B"));
+        else
+            QVERIFY(QDir(fx->path("Fmt")).entryList(QDir::Files).contains(written));
+    }
+    QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), ornek);
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), b);
+    QCOMPARE(fx->readFile("Fmt/ORNEK_sbl.txt"), side);
+}
+
+void TstDesignerMain::generatedNamesWriteOnlyTheirOwnFile_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 16; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Whether Windows can hold name as a file of a folder, said as a pattern.
+static bool WindowsHolds(const QString &name)
+{
+    static const QRegularExpression bad(QStringLiteral("[/\\\\:*?\"<>|]|[. ]$|^(CON|PRN|AUX|NUL|COM[1-9\u00B9\u00B2\u00B3]|"
+                                                       "LPT[1-9\u00B9\u00B2\u00B3]) *(\\.|$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return !name.contains(bad);
+}
+
+// Names made of the pieces that Windows or the file dialog read their own
+// way, given as the form name and typed into the save dialog: each is
+// refused, or it writes the one file it names, in the fmt folder, which
+// Windows can hold; no other file changes.
+void TstDesignerMain::generatedNamesWriteOnlyTheirOwnFile()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    // Plain pieces as often as the others.
+    static const QStringList pieces{ "A", "Ç", "ş", "1", "0", "SINAV", "B", "ğ", "x", "2024", "-", "_", " ", ".", ":",
+                                     "*", "?", "<", ">", "|", "\"", "\\", "CON", "nul", "Com1", "LPT9", "aux",
+                                     "PRN", "COM0", "=" };
+    auto generated = [&] {
+        QString name;
+        for (int n = 1 + random.bounded(4); n > 0; --n)
+            name += pieces.at(random.bounded(int(pieces.size())));
+        return name;
+    };
+    const QByteArray ornek = DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine });
+    fx->writeFile("Fmt/ORNEK.fmt", ornek);
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    // A new form, whose name "Kaydet" proposes.
+    auto newForm = [this, w] {
+        const QString name = w->EdtFormAd->text();
+        WhenModal("FrmilkSatir", [](QWidget *m) { m->findChild<QPushButton *>("Button2")->click(); });
+        DesignerFixture::click(w->SpeedButton1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        w->EdtFormAd->setText(name);
+        w->EdtTMSayi->setText("60");
+        w->EdtSutSayi->setText("48");
+    };
+    newForm();
+    const QDir folder(fx->path("Fmt"));
+
+    // Runs a command that may open the save dialog, there types name (or
+    // takes the proposal) and accepts; a dialog that stays open, as for
+    // "..", is cancelled. Then checks what was written.
+    auto run = [&](std::function<void()> command, const QString &typed, std::function<QString(const QString &)> fileOf) {
+        const QStringList before = folder.entryList(QDir::Files, QDir::Name);
+        const qsizetype messages = fx->requests.size();
+        QString proposed;
+        bool opened = false;
+        QObject thisRun; // ends the wait for a dialog that a refusal never opens
+        WhenModal(
+            "SD",
+            [&](QWidget *m) {
+                opened = true;
+                auto *d = qobject_cast<QFileDialog *>(m);
+                auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                proposed = edit->text();
+                if (!typed.isNull()) {
+                    DesignerFixture::focus(edit);
+                    edit->selectAll();
+                    QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
+                    TypeText(d->windowHandle(), typed);
+                    if (QWidget *popup = QApplication::activePopupWidget())
+                        QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+                }
+                QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+                QTimer::singleShot(300, &thisRun, [d] {
+                    if (d->isVisible())
+                        d->reject();
+                });
+            },
+            4000, &thisRun);
+        command();
+        QTRY_VERIFY(opened || fx->requests.size() > messages);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCoreApplication::processEvents();
+        const QStringList after = folder.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(fx->readFile("Fmt/ORNEK.fmt"), ornek);
+        if (after == before)
+            return; // refused, or left open
+        QVERIFY2(fx->requests.size() == messages, qPrintable(fx->texts().join(u'|')));
+        QStringList added = after;
+        for (const QString &f : before)
+            added.removeOne(f);
+        const QString name = typed.isNull() ? proposed : typed;
+        QCOMPARE(added, QStringList{ fileOf(name) });
+        QVERIFY2(WindowsHolds(added.constFirst()), qPrintable(added.constFirst()));
+        QVERIFY(!name.contains(u'"'));
+        QVERIFY(QFile::remove(folder.filePath(added.constFirst())));
+        newForm(); // the next proposal would be the file saved to
+    };
+    auto definition = [](const QString &name) { return name + QStringLiteral(".FMT"); };
+    auto sideFile = [](const QString &name) { return name + QStringLiteral(".txt"); };
+    for (int i = 0; i < 3; ++i) {
+        // As the form name, saved under the proposed name and as the side file.
+        const QString name = generated();
+        DesignerFixture::focus(w->EdtFormAd);
+        w->EdtFormAd->selectAll();
+        QTest::keyClick(fx->window(), Qt::Key_Backspace);
+        EnterText(fx->window(), name);
+        QCOMPARE(w->EdtFormAd->text(), name);
+        run([w] { DesignerFixture::click(w->BitBtn1); }, QString(), definition);
+        run(
+            [w] {
+                DesignerFixture::focus(w->RzStringGrid1);
+                QTest::keyClick(w->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+            },
+            QString(), sideFile);
+        // Typed into the save dialog, a form name that passes standing.
+        w->EdtFormAd->setText("YENI");
+        run([w] { DesignerFixture::click(w->BitBtn1); }, generated(), definition);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The file last saved to is deleted behind the designer's back; a name typed
+// over its proposal is the file written (the dialog's list still held the
+// proposed file and the save wrote it again).
+void TstDesignerMain::typedOverAProposalWhoseFileWentAway()
+{
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine }));
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("ORNEK.fmt");
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA");
+    QVERIFY(QFile::remove(fx->path("Fmt/KOPYA.FMT")));
+    fx->useFileDialog(w->BitBtn1, "SD", "KOPYA.FMT");
+    QVERIFY(QFile::remove(fx->path("Fmt/KOPYA.FMT")));
+    fx->useFileDialog(w->BitBtn1, "SD", "YENI");
+    QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files, QDir::Name), (QStringList{ "ORNEK.fmt", "YENI.FMT" }));
+    QCOMPARE(fx->readFile("Fmt/YENI.FMT"), DesignerFixture::fileBytes({ "60=48=3=T=ORNEK", AdLine }));
+    QVERIFY(fx->requests.isEmpty());
+}
+
+// A header or a field name of 10 MB on one line opens, shows and is saved
+// back whole (the text buffer once laid it out for minutes).
+void TstDesignerMain::longLinesAreKeptWhole()
+{
+    const qsizetype size = 10 * 1024 * 1024;
+    QString name(size, u'A');
+    for (qsizetype i = 0; i < size; i += 4099)
+        name[i] = QChar(u"ÇĞİÖŞÜ"[i % 6]); // a shift anywhere shows
+    const QString header = QStringLiteral("60=48=3=T=") + name;
+    const QString field = QStringLiteral("01=10=01=01=H=D=0123456789=X=[") + name + u']';
+    const QByteArray original = DesignerFixture::fileBytes({ header, field, NoLine });
+    fx->writeFile("Fmt/UZUN.fmt", original);
+    QVERIFY(fx->start());
+    TMainFrm *w = fx->form.get();
+    openFile("UZUN.fmt");
+    QVERIFY(fx->requests.isEmpty());
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ header, field, NoLine }));
+    QVERIFY(w->EdtFormAd->text() == name);
+    QVERIFY(w->RzStringGrid1->rows().at(0)[ColName] == name);
+    QCOMPARE(column(ColStart), (QStringList{ "1", "2" }));
+    w->grab(); // painted with the long texts in the grid and the edit
+    fx->useFileDialog(w->BitBtn1, "SD", "UZUN.fmt");
+    QVERIFY(fx->requests.isEmpty());
+    QVERIFY(fx->readFile("Fmt/UZUN.fmt") == original);
 }
 
 // Each header label ends a gap before its edit and shows its whole text.
@@ -845,7 +1110,10 @@ void TstDesignerMain::sideFileRefusesANameItCannotWrite_data()
 
     QTest::addRow("Ω") << "Ωmega" << QStringLiteral("Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.");
     QTest::addRow("pasted line break") << "X\r\nY" << QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
-    QTest::addRow("out of the folder") << "../DIŞ" << QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    QTest::addRow("out of the folder") << "../DIŞ" << FileNameRefusal(QStringLiteral("Form Adı"));
+    // The dialog's reading of the quote replaced ORNEK_sbl.txt.
+    QTest::addRow("quote") << "SINAV\"ORNEK" << FileNameRefusal(QStringLiteral("Form Adı"));
+    QTest::addRow("device name") << "LPT1" << FileNameRefusal(QStringLiteral("Form Adı"));
     // A separator of a definition line does the side file no harm.
     QTest::addRow("=") << "A=B" << QString();
     QTest::addRow("Turkish letters") << "ÖĞRENCİ" << QString();

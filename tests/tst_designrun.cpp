@@ -519,7 +519,10 @@ void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
         << "EdtFormAd" << "ORNEK\r\nY" << QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.")
         << QString();
     QTest::addRow("name leading out of the folder")
-        << "EdtFormAd" << "../DIŞ" << QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.") << QString();
+        << "EdtFormAd" << "../DIŞ" << FileNameRefusal(QStringLiteral("Form Adı")) << QString();
+    QTest::addRow("name with a quote") << "EdtFormAd" << "A\"B" << FileNameRefusal(QStringLiteral("Form Adı")) << QString();
+    QTest::addRow("name of a dot") << "EdtFormAd" << "." << FileNameRefusal(QStringLiteral("Form Adı")) << QString();
+    QTest::addRow("device name") << "EdtFormAd" << "PRN.fmt" << FileNameRefusal(QStringLiteral("Form Adı")) << QString();
     QTest::addRow("name with Ω") << "EdtFormAd" << "Ωmega"
                                  << QStringLiteral("Form Adı içinde \"Ω\" karakteri kullanılamaz: FMT dosyası bu karakteri tutamaz.")
                                  << QString();

@@ -972,9 +972,12 @@ void TstRowDialogs::firstRowRefuses_data()
     const QString control = QStringLiteral("Form Adı içinde satır sonu ve kontrol karakterleri kullanılamaz.");
     QTest::addRow("name with a pasted line break") << "EdtFormAd" << "SINAV\r\n2024" << control;
     QTest::addRow("name with a pasted tab") << "EdtFormAd" << "SINAV\t2024" << control;
-    const QString path = QStringLiteral("Form Adı içinde \"/\" ve \"\\\" karakterleri kullanılamaz.");
+    const QString path = FileNameRefusal(QStringLiteral("Form Adı"));
     QTest::addRow("name leading out of the folder") << "EdtFormAd" << "../DIŞ" << path;
     QTest::addRow("name with \\") << "EdtFormAd" << "SINAV\\2024" << path;
+    QTest::addRow("name with a quote") << "EdtFormAd" << "SINAV\"ORNEK" << path;
+    QTest::addRow("name of two dots") << "EdtFormAd" << ".." << path;
+    QTest::addRow("device name") << "EdtFormAd" << "Aux" << path;
 }
 
 // The first-row dialog stays open, writes nothing and opens no surface while
