@@ -104,7 +104,9 @@ QByteArray encode(const QString &text)
     return e.hasError() ? EncodeBuiltIn(text) : bytes;
 }
 
-QString ReadFile(const QString &path)
+QString ReadFile(const QString &path) { return decode(ReadFileBytes(path)); }
+
+QByteArray ReadFileBytes(const QString &path)
 {
     QFile f(path);
     QByteArray bytes;
@@ -112,7 +114,7 @@ QString ReadFile(const QString &path)
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError)
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
-    return decode(bytes);
+    return bytes;
 }
 
 } // namespace Ansi

@@ -22,4 +22,6 @@ QString FirstNotEncodable(const QString &text);
 
 // A whole Windows-1254 text file; throws EFOpenError ("Cannot open file ...").
 QString ReadFile(const QString &path);
+// The same file's bytes as they stand.
+QByteArray ReadFileBytes(const QString &path);
 } // namespace Ansi

@@ -106,6 +106,11 @@ constexpr int LoadedPictureHeight(int tmCount) { return tmCount * Pitch + 2; }
 // left cut to a grid line, its top snapped to the nearest one.
 QRect EditSelection(const QRect &picture);
 
+// The numbers of a field's cells (rows from the top, columns from the marks'
+// side, either order) as the row dialog shows them: each pair in the order
+// the field is read, the first where reading starts.
+FieldNumbers InReadingOrder(const FieldNumbers &cells, bool rowsBackward, bool columnsBackward, bool tmOnLeft);
+
 // The four numbers of an edited or pasted field from its rectangle (left,
 // top, width, height on the plane, or the paste point and the copied size on
 // the sheet): rows from the top, columns from the timing-mark side, the

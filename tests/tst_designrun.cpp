@@ -247,10 +247,11 @@ void TstDesignRun::copyAndPaste_data()
     QTest::addColumn<QString>("pastedLine");
     // A 3-row, 2-column field copied (the handle's size, 44 x 61), pasted at sheet point (88, 326).
     // The numbers are the dialog's; the picture covers what they name.
-    QTest::newRow("marks on the right") << false << QStringList{ "20", "22", "45", "46" } << QSize(34, 51)
+    // The numbers are the dialog's, in reading order; the pasted field has the copied field's size.
+    QTest::newRow("marks on the right") << false << QStringList{ "20", "22", "46", "45" } << QSize(34, 51)
                                         << "20=22=46=45=H=D=ABC=X=[P]";
-    QTest::newRow("marks on the left") << true << QStringList{ "20", "22", "05", "07" } << QSize(51, 51)
-                                       << "41=39=05=07=H=D=ABC=X=[P]";
+    QTest::newRow("marks on the left") << true << QStringList{ "20", "22", "05", "06" } << QSize(34, 51)
+                                       << "41=39=05=06=H=D=ABC=X=[P]";
 }
 
 void TstDesignRun::copyAndPaste()
@@ -383,11 +384,12 @@ void TstDesignRun::closedLineLoadsAgain_data()
     QTest::addColumn<QString>("corrected"); // first row typed after a refusal; null: none
     QTest::addColumn<QString>("line");      // as saved
 
-    // The last row held at 60 once gave a field 61 rows tall, written as 49=-11=...
-    QTest::addRow("empty first row") << "60=48=3=T=A" << 12 << "" << "99" << "12" << "49=47=20=20=H=D=%1=X=[F]";
+    // The last row held at 60 once gave a field 61 rows tall, written as 49=-11=...;
+    // the rows typed now give the field its place: 12 to 60 from the top.
+    QTest::addRow("empty first row") << "60=48=3=T=A" << 12 << "" << "99" << "12" << "49=01=20=20=H=D=%1=X=[F]";
     // ... and one reaching below the sheet, written with three digits.
     QTest::addRow("first row above the field") << "99=48=3=D=A" << 90 << "1" << "150" << QString()
-                                               << "90=99=20=20=H=D=%1=X=[F]";
+                                               << "01=99=20=20=H=D=%1=X=[F]";
 }
 
 // Whatever is typed into the row dialog, the line the close writes loads
@@ -471,24 +473,26 @@ void TstDesignRun::loadedFieldIsClampedAtTheSheetBottom()
         QCOMPARE(s.surface->Image1->height(), 30 * 17 + 2);
         QCOMPARE(s.surface->Image3->height(), 30 * 17 + 2);
     });
+    // Left where it was placed, the field keeps the rows the sheet cannot show.
     save("B.fmt");
-    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "28=30=05=05=H=D=ABCDEF=X=[F]" }));
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "28=33=05=05=H=D=ABCDEF=X=[F]" }));
 }
 
+// A file the reader program cannot load opens nothing to design: the
+// definition on screen stays, and "Tasarım" lays out that one.
 void TstDesignRun::conversionErrorStopsTheRun()
 {
-    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" }));
+    fx->writeFile("Fmt/B.fmt", DesignerFixture::fileBytes({ "30=48=3=D=B", "aa=03=05=05=H=D=AB=X=[F]" }));
     open("A.fmt");
     const GridRows before = fx->form->RzStringGrid1->rows();
-    ModalCloser surfaces(ModalCloser::Surface);
-    fx->click(fx->form->SpeedButton2);
-    QTRY_COMPARE(fx->errorBoxes().size(), 1);
+    open("B.fmt");
+    QCOMPARE(fx->errorBoxes().size(), 1);
     QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'aa' is not a valid integer value."));
-    QTest::qWait(100);
-    QCOMPARE(surfaces.closed, 0);
     QCOMPARE(fx->form->RzStringGrid1->rows(), before);
-    // What the run had made of the text stays.
-    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+    QCOMPARE(fx->form->EdtFormAd->text(), QStringLiteral("A"));
+    design([](SurfaceHands &s) { QCOMPARE(s.field(1)->geometry(), QRect(17 * 46, 0, 17, 51)); });
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" }));
 }
 
 void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
@@ -505,9 +509,8 @@ void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
     QTest::addRow("TM 0") << "EdtTMSayi" << "0" << tm << QString();
     QTest::addRow("TM -5") << "EdtTMSayi" << "-5" << tm << QString();
     QTest::addRow("TM 12a") << "EdtTMSayi" << "12a" << tm << QString();
-    // A count that is no number keeps the load's conversion error.
-    QTest::addRow("TM abc") << "EdtTMSayi" << "abc" << QString() << "'ab' is not a valid integer value.";
-    QTest::addRow("TM a") << "EdtTMSayi" << "a" << QString() << "'0a' is not a valid integer value.";
+    QTest::addRow("TM abc") << "EdtTMSayi" << "abc" << tm << QString();
+    QTest::addRow("TM a") << "EdtTMSayi" << "a" << tm << QString();
     // An empty column count made the side letter the form name's "O".
     QTest::addRow("columns empty") << "EdtSutSayi" << "" << sutun << QString();
     QTest::addRow("columns 100") << "EdtSutSayi" << "100" << sutun << QString();
