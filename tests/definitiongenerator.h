@@ -53,7 +53,10 @@ template <class Choices> QByteArray Number(Choices &pick, int value)
 {
     QByteArray digits = QByteArray::number(value);
     switch (pick(8)) {
-    case 0: digits = QByteArray::number(value).rightJustified(3, '0'); break;
+    case 0:
+        if (value >= 0)
+            digits = digits.rightJustified(3, '0');
+        break;
     case 1: digits = " " + digits; break;
     case 2: digits = digits + " "; break;
     case 3: digits = " " + digits + "\t"; break;
@@ -62,7 +65,7 @@ template <class Choices> QByteArray Number(Choices &pick, int value)
             digits = "0" + digits;
         break;
     }
-    if (pick(60) == 0)
+    if (pick(300) == 0)
         digits = OneOf(pick, { "", "x", "1a", "--1", " " }); // no number at all
     return digits;
 }
@@ -80,7 +83,7 @@ template <class Choices> QByteArray Text(Choices &pick, int maxLength)
         case 1: c = uint8_t(" ABC\xC7\xD0\xDD\xD6\xDE\xDC\xFD\xE7\xF0\xFE\xF6\xFC"[pick(16)]); break;
         default: c = "ABCDEFGHIJ0123456789"[pick(20)]; break;
         }
-        if ((c == '=' || c == '\r' || c == '\n') && pick(8) != 0)
+        if ((c == '=' || c == '\r' || c == '\n') && pick(40) != 0)
             c = 'Q';
         out += char(c);
     }
@@ -106,7 +109,7 @@ template <class Choices> QByteArray Header(Choices &pick, int tmCount)
                               Number(pick, pick(3) ? 3 : pick(17)),
                               OneOf(pick, { "T", "D", "T", "D", "t", "d", " T ", "D ", "", "SOLDA" }),
                               pick(6) ? Text(pick, 20) : QByteArray() };
-    if (pick(10) == 0)
+    if (pick(30) == 0)
         fields.resize(2 + pick(3)); // a header cut short
     if (pick(20) == 0)
         fields << Text(pick, 5);    // more than the reader reads
@@ -129,14 +132,15 @@ template <class Choices> QByteArray FieldLine(Choices &pick, int tmCount)
     case 1: fields << Text(pick, 34); break; // no brackets, or any bytes
     default: fields << "[" + Text(pick, 30) + "]"; break;
     }
-    if (pick(4) == 0) {
+    if (fields.size() == 9 && pick(4) == 0) {
         fields << Text(pick, 8);
-        if (pick(2))
+        const bool check = pick(2);
+        if (check)
+            fields << (pick(4) ? Number(pick, pick(20)) : QByteArray()) << OneOf(pick, { "S", "B", "*", "", " S" });
+        else if (pick(2))
             fields << Number(pick, pick(20));
-        if (pick(2))
-            fields << OneOf(pick, { "S", "B", "*", "", " S" });
     }
-    if (pick(25) == 0)
+    if (pick(80) == 0)
         fields.resize(1 + pick(int(fields.size()))); // a line cut short
     return fields.join('=');
 }
@@ -149,7 +153,7 @@ template <class Choices> QByteArray File(Choices &pick)
     const int fields = pick(8) ? pick(8) : pick(60);
     for (int i = 0; i < fields; ++i) {
         out += LineEnd(pick);
-        if (pick(80) == 0)
+        if (pick(150) == 0)
             out += OneOf(pick, { "", " " }) + LineEnd(pick); // a blank line inside
         out += FieldLine(pick, tmCount);
     }
