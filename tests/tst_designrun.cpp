@@ -21,6 +21,8 @@ private slots:
     void fieldMovedAndResizedIsSavedWithNewNumbers();
     void editAnExistingField();
     void cancelledEditKeepsThePicture();
+    void rowDialogShowsWhatIsSaved_data();
+    void rowDialogShowsWhatIsSaved();
     void copyAndPaste_data();
     void copyAndPaste();
     void cancelledPasteLeavesNoRow();
@@ -218,6 +220,84 @@ void TstDesignRun::editAnExistingField()
     save("B.fmt");
     QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "02=04=10=10=H=D=ÇĞŞ=X=[YENİ AD]",
                                                                      "06=06=10=12=H=Y=XYZ=X=[G]" }));
+}
+
+void TstDesignRun::rowDialogShowsWhatIsSaved_data()
+{
+    QTest::addColumn<QString>("line");     // on a sheet of 30 rows, marks on the right
+    QTest::addColumn<int>("arrangement"); // shown: 0 "DİKEY", 1 "YATAY"
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("name");     // typed
+    QTest::addColumn<QString>("lastRow");  // typed; empty: left
+    QTest::addColumn<QString>("values");   // typed; empty: left
+    QTest::addColumn<QString>("saved");
+    // The reader reads "y" as vertical: 10 characters, one per column.
+    QTest::addRow("small y, name changed") << "05=14=21=12=H=y=0123456789=X=[NO]" << 0
+                                           << QStringList{ "05", "14", "21", "12" } << "YENI" << "" << ""
+                                           << "05=14=21=12=H=y=0123456789=X=[YENI]";
+    QTest::addRow("small d, confirmed as it is") << "02=05=10=12=H=d=ABCD=X=[F]" << 0
+                                                 << QStringList{ "02", "05", "10", "12" } << "F" << "" << ""
+                                                 << "02=05=10=12=H=d=ABCD=X=[F]";
+    QTest::addRow("horizontal made vertical") << "02=05=10=12=H=Y=ABC=X=[F]" << 1 << QStringList{ "02", "05", "10", "12" }
+                                              << "F" << "" << "ABCD" << "02=05=10=12=H=D=ABCD=X=[F]";
+    // Typed numbers move the field, and the values go with them.
+    QTest::addRow("last row typed") << "05=14=12=12=H=D=0123456789=X=[NO]" << 0
+                                    << QStringList{ "05", "14", "12", "12" } << "NO" << "09" << "ABCDE"
+                                    << "05=09=12=12=H=D=ABCDE=X=[NO]";
+    QTest::addRow("rows read upwards") << "14=05=12=12=H=D=9876543210=X=[NO]" << 0
+                                       << QStringList{ "14", "05", "12", "12" } << "NO" << "" << ""
+                                       << "14=05=12=12=H=D=9876543210=X=[NO]";
+    QTest::addRow("trailing fields kept") << "05=14=12=12=H=D=0123456789=X=[NO]=AB=5=S" << 0
+                                          << QStringList{ "05", "14", "12", "12" } << "YENI" << "" << ""
+                                          << "05=14=12=12=H=D=0123456789=X=[YENI]=AB=5=S";
+}
+
+// The row dialog shows a loaded field as the reader program reads it, and
+// what it confirms is what the file then says.
+void TstDesignRun::rowDialogShowsWhatIsSaved()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QString, lastRow);
+    QFETCH(QString, values);
+    QFETCH(QString, saved);
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", line }));
+    open("A.fmt");
+    int shownArrangement = -1;
+    QStringList shownNumbers;
+    bool refused = true;
+    design([&](SurfaceHands &s) {
+        WhenModal("FrmSatir", [&](QWidget *m) {
+            auto *d = static_cast<TFrmSatir *>(m);
+            shownArrangement = d->cmbduzen->currentIndex();
+            shownNumbers = QStringList{ d->edtbassat->text(), d->edtbitsat->text(), d->edtbassutun->text(), d->edtbitsutun->text() };
+            QWindow *w = d->windowHandle();
+            auto type = [w](QLineEdit *e, const QString &text) {
+                DesignerFixture::focus(e);
+                e->selectAll();
+                TypeText(w, text);
+            };
+            type(d->EdtAlanAd, name);
+            if (!lastRow.isEmpty())
+                type(d->edtbitsat, lastRow);
+            if (!values.isEmpty()) {
+                if (values.size() == 4)
+                    d->cmbduzen->setCurrentIndex(0);
+                type(d->cmbveriler->lineEdit(), values);
+            }
+            d->Devam->click();
+            refused = d->isVisible();
+            if (refused)
+                d->Button1->click();
+        });
+        s.withMenu(s.field(1), QPoint(8, 8), s.surface->Menupop, [&] { s.surface->FMTSatrOlutur1->trigger(); });
+        QTRY_VERIFY(!shownNumbers.isEmpty());
+    });
+    QTEST(shownArrangement, "arrangement");
+    QTEST(shownNumbers, "numbers");
+    QVERIFY2(!refused, qPrintable(fx->texts().join(u' ')));
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", saved }));
 }
 
 void TstDesignRun::cancelledEditKeepsThePicture()
