@@ -46,6 +46,7 @@ private slots:
     void saveRoundTrip();
     void saveKeepsWhatTheGridDoesNotShow();
     void saveCancelledWritesNothing();
+    void saveReadOtherwiseAsksFirst();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
     void saveEmptyRowsAndOneDigitCounts();
@@ -324,6 +325,36 @@ void TstDesignerMain::saveKeepsWhatTheGridDoesNotShow()
     fx->useFileDialog(fx->form->BitBtn1, "SD", "C.fmt");
     QCOMPARE(fx->readFile("Fmt/C.fmt"), DesignerFixture::fileBytes({ "60=48=4=D=C", AdLine + "~21", NoLine + "=SABIT=5=S" }));
     QVERIFY(fx->requests.isEmpty());
+}
+
+// A name whose last blanks the reader cuts once its line ends the file: the
+// save names the line and asks; "No" writes nothing.
+void TstDesignerMain::saveReadOtherwiseAsksFirst()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", NoLine + "  ", AdLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    dragRow(1, 2);
+    QCOMPARE(column(ColName), (QStringList{ "AD", "NO]  " }));
+    {
+        ModalCloser dialogs(ModalCloser::FileDialog);
+        fx->answer(Dlg::No);
+        fx->click(w->BitBtn1);
+        QTRY_COMPARE(fx->requests.size(), 1);
+        const Dlg::Request asked = fx->requests.at(0);
+        QCOMPARE(asked.caption, QStringLiteral("Onay Gerekli !"));
+        QCOMPARE(asked.buttons, int(Dlg::Yes | Dlg::No));
+        QVERIFY2(asked.text.contains(QStringLiteral("3. satır (NO]  ): alan adı başka okunur.")), qPrintable(asked.text));
+        QTest::qWait(100);
+        QCOMPARE(dialogs.closed, 0);
+    }
+
+    fx->requests.clear();
+    fx->answer(Dlg::Yes);
+    fx->useFileDialog(w->BitBtn1, "SD", "B.fmt");
+    QCOMPARE(fx->requests.size(), 1);
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine, NoLine + "  " }));
 }
 
 void TstDesignerMain::saveCancelledWritesNothing()
