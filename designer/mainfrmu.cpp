@@ -387,7 +387,7 @@ bool TMainFrm::OpenDefinition(const QString &path)
     return true;
 }
 
-bool TMainFrm::RefuseHeaderEdits(bool forDesign)
+bool TMainFrm::RefuseHeaderEdits()
 {
     using namespace InputChecks;
     // What the file holds unchanged is the reader's to judge, not refused here.
@@ -398,10 +398,6 @@ bool TMainFrm::RefuseHeaderEdits(bool forDesign)
         || (changed.SutSayi
             && RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount))))
         return true;
-    // The surface has rows 1 to 99.
-    if (forDesign && !changed.TMSayi && Definition.HasHeader()
-        && (Definition.Header().TmSay < 1 || Definition.Header().TmSay > MaxCount))
-        return RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), QString::number(Definition.Header().TmSay), 1, MaxCount));
     return false;
 }
 
@@ -422,7 +418,7 @@ static bool misreadingAccepted(const TDefinitionModel &definition, const QByteAr
 std::optional<QByteArray> TMainFrm::BytesToSave()
 {
     // The header's counts and name as the file can hold them, or nothing is done.
-    if (RefuseHeaderEdits(false))
+    if (RefuseHeaderEdits())
         return std::nullopt;
     GridToText();
     const QByteArray bytes = Definition.FileBytes();

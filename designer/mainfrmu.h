@@ -91,9 +91,8 @@ private:
     // Refuses, with the message of the first edit at fault (which gets the
     // focus), a changed header edit that the header line cannot hold: a name
     // with a separator, a control character, a character the code page lacks
-    // or a path separator, counts other than 1 to 99. For the design the row
-    // count must be 1 to 99 also when it came from the file. True when refused.
-    bool RefuseHeaderEdits(bool forDesign);
+    // or a path separator, counts other than 1 to 99. True when refused.
+    bool RefuseHeaderEdits();
 
     bool m_shown = false;
     // The header edits as TextToGrid left them: what the operator changes

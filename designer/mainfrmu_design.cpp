@@ -5,7 +5,9 @@
 #include "designgeometry.h"
 #include "designrows.h"
 #include "frmdesignu.h"
+#include "errors.h"
 #include "frmilksatiru.h"
+#include "inputchecks.h"
 #include "mainfrmu.h"
 
 #include <QLineEdit>
@@ -16,7 +18,7 @@ using namespace DesignGeometry;
 void TMainFrm::Button1Click()
 {
     // The header is taken from the edits only when they can stand in it.
-    if (!EdtTMSayi->text().isEmpty() && RefuseHeaderEdits(true))
+    if (!EdtTMSayi->text().isEmpty() && RefuseHeaderEdits())
         return;
     if (RunCommand([this] { designRun(); }))
         Edit1->clear();
@@ -36,6 +38,11 @@ void TMainFrm::designRun()
         Definition.NewForm(FormDefinition::ParseHeader(FormDefinition::SplitFields(Design.Row(0).TmBas)));
     } else {
         const FormHeader &header = Definition.Header();
+        // The surface has rows 1 to 99, also when the count was emptied by hand.
+        if (const QString problem = InputChecks::NumberProblem(QStringLiteral("TM Sayısı"), QString::number(header.TmSay),
+                                                               1, InputChecks::MaxCount);
+            !problem.isEmpty())
+            throw EAppError(problem);
         Design.Row(0).TmBas = Definition.Lines().constFirst();
         Design.TmCount = header.TmSay;
         Design.TmOnLeft = DefinitionModel::MarksOnLeft(header.TmYon);

@@ -32,6 +32,7 @@ private slots:
     void closedLineLoadsAgain();
     void loadedFieldIsClampedAtTheSheetBottom();
     void conversionErrorStopsTheRun();
+    void rowCountOffTheSurfaceIsRefused();
     void headerEditsRefusedBeforeTheLoad_data();
     void headerEditsRefusedBeforeTheLoad();
     void cancelledNewFieldUsesUpANumber();
@@ -573,6 +574,25 @@ void TstDesignRun::conversionErrorStopsTheRun()
     QCOMPARE(fx->form->EdtFormAd->text(), QStringLiteral("A"));
     design([](SurfaceHands &s) { QCOMPARE(s.field(1)->geometry(), QRect(17 * 46, 0, 17, 51)); });
     QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" }));
+}
+
+// The reader loads a count of 100 rows; the surface has 99 at most.
+void TstDesignRun::rowCountOffTheSurfaceIsRefused()
+{
+    const QByteArray file = DesignerFixture::fileBytes({ "100=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" });
+    fx->writeFile("Fmt/A.fmt", file);
+    open("A.fmt");
+    QVERIFY(fx->requests.isEmpty());
+    ModalCloser surfaces(ModalCloser::Surface);
+    fx->click(fx->form->SpeedButton2);
+    QTRY_COMPARE(fx->requests.size(), 1);
+    fx->verifyOnlyMessage(Dlg::Kind::ErrorBox, QStringLiteral("Selvora FMT"), Dlg::Icon::Error,
+                          QStringLiteral("TM Sayısı 1 ile 99 arasında bir tam sayı olmalıdır."));
+    QTest::qWait(100);
+    QCOMPARE(surfaces.closed, 0);
+    fx->requests.clear();
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), file);
 }
 
 void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
