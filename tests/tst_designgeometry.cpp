@@ -249,8 +249,9 @@ void TestDesignGeometry::loadedLinesComeBackUnchanged()
     QCOMPARE((QList<int>{ n.TmBas, n.TmBit, n.Sutunbas, n.SutunBit }),
              (QList<int>{ d.field.TmBas, d.field.TmBit, d.field.Sutunbas, d.field.SutunBit }));
     // On the sheet the picture's own numbers are the field's too.
-    if (SheetBounds(60).contains(PlacementOf(d.field.TmBas, d.field.TmBit, d.field.Sutunbas, d.field.SutunBit,
-                                             r.RowsBackward(), r.ColumnsBackward(), 60, left))) {
+    const auto onSheet = [](int n, int last) { return n >= 1 && n <= last; };
+    if (onSheet(d.field.TmBas, 60) && onSheet(d.field.TmBit, 60) && onSheet(d.field.Sutunbas, Columns)
+        && onSheet(d.field.SutunBit, Columns)) {
         const FieldNumbers p = NumbersOf(r.Placed, r.RowsBackward(), r.ColumnsBackward(), 60, left);
         QCOMPARE((QList<int>{ p.TmBas, p.TmBit, p.Sutunbas, p.SutunBit }),
                  (QList<int>{ d.field.TmBas, d.field.TmBit, d.field.Sutunbas, d.field.SutunBit }));
