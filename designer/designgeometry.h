@@ -117,9 +117,9 @@ FieldNumbers InReadingOrder(const FieldNumbers &cells, bool rowsBackward, bool c
 // number nearer the marks in Sutunbas.
 FieldNumbers NumbersOfSelection(const QRect &r, bool tmOnLeft);
 
-// The row and column numbers that the hidden row dialog carries for a loaded
-// field placed at r (edges on grid lines): first and last row from the top,
-// first and last column as the picture routine counts them.
+// The row and column numbers a loaded field's picture is drawn with, placed
+// at r (edges on grid lines): first and last row from the top, first and
+// last column as the picture routine counts them.
 FieldNumbers ShownNumbersOf(const QRect &r);
 
 // A loaded field line's picture on the plane (numbers as in the line).

@@ -8,7 +8,6 @@
 #include "inputchecks.h"
 #include "savefile.h"
 #include "stringgrid.h"
-#include "strutils.h"
 #include "typedcombo.h"
 #include "typedfilename.h"
 
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
