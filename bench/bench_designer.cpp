@@ -16,6 +16,7 @@
 #include "designstate.h"
 #include "frmdesignu.h"
 #include "mainfrmu.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,9 +100,8 @@ void wholeSheetLoad(int fields)
     QStringList lines{ QStringLiteral("70=50=3=D=BUYUK") };
     for (int n = 1; n <= fields; ++n)
         lines << QStringLiteral("01=70=50=01=H=D=%1=X=[F%2]").arg(values).arg(n);
-    main.Memo2->SetLines(lines);
+    main.Definition.Open(SaveFile::EncodeLines(lines));
     main.TextToGrid();
-    main.ComputeStarts();
     const double before = statusMb("VmRSS:");
     QElapsedTimer t;
     double seconds = 0, shownMb = 0, redrawSeconds = 0, redrawPeakMb = 0;

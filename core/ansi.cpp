@@ -110,7 +110,9 @@ QString OpenErrorText(const QString &path, const QString &reason)
     return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString ReadFile(const QString &path)
+QString ReadFile(const QString &path) { return decode(ReadFileBytes(path)); }
+
+QByteArray ReadFileBytes(const QString &path)
 {
     const QString problem = RegularFile::Problem(path);
     if (!problem.isEmpty())
@@ -121,7 +123,7 @@ QString ReadFile(const QString &path)
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError)
         throw EFOpenError(OpenErrorText(path, f.errorString()));
-    return decode(bytes);
+    return bytes;
 }
 
 } // namespace Ansi

@@ -24,6 +24,9 @@ QString FirstNotEncodable(const QString &text);
 // also where no regular file stands.
 QString ReadFile(const QString &path);
 
+// The same file's bytes as they stand.
+QByteArray ReadFileBytes(const QString &path);
+
 // The file-open error for path with the system's reason.
 QString OpenErrorText(const QString &path, const QString &reason);
 } // namespace Ansi

@@ -107,4 +107,30 @@ Definition Parse(const QString &text)
     return std::move(o.definition);
 }
 
+QString PadTwoDigits(const QString &s) { return s.size() == 1 ? u'0' + s : s; }
+
+QString TwoDigits(qint64 n) { return PadTwoDigits(QString::number(n)); }
+
+// The fields joined by "=", without the empty ones at the end: a missing
+// field reads as an empty one, while a line that ends in "=" would give its
+// last field that "=".
+static QString joined(QStringList fields)
+{
+    while (!fields.isEmpty() && fields.constLast().isEmpty())
+        fields.removeLast();
+    return fields.join(u'=');
+}
+
+QString HeaderLine(const FormHeader &h)
+{
+    return joined({ TwoDigits(h.TmSay), TwoDigits(h.SutunSay), QString::number(h.MinOkuma), h.TmYon, h.Formad });
+}
+
+QString FieldLine(const FieldDefinition &f)
+{
+    return joined({ TwoDigits(f.TmBas), TwoDigits(f.TmBit), TwoDigits(f.Sutunbas), TwoDigits(f.SutunBit), f.HSabit,
+                    f.YatDik, f.Deger, f.XSabit, f.AlanAd, f.Sabit,
+                    f.MinAlanOkuma == 0 ? QString() : QString::number(f.MinAlanOkuma), f.Kontrol });
+}
+
 } // namespace FormDefinition

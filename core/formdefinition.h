@@ -40,6 +40,8 @@ struct FieldDefinition {
     int MinAlanOkuma = 0;
     QString Kontrol;
 
+    bool operator==(const FieldDefinition &) const = default;
+
     bool IsHorizontal() const { return FormDefinition::IsHorizontal(YatDik); }
     // Characters the field gives the data line: its rows when horizontal,
     // else its columns.
@@ -98,5 +100,18 @@ Outcome ParseUpToFailure(const QString &text);
 
 // Whole text; throws EConvertError at the first failing line.
 Definition Parse(const QString &text);
+
+// The writing side, for the designer. A number of one character gets a
+// leading "0"; any other text comes back unchanged.
+QString PadTwoDigits(const QString &s);
+QString TwoDigits(qint64 n);
+
+// A header or field line that ParseHeader or ParseField reads back as the
+// values given: numbers with two digits at least, texts as they stand,
+// fields that read as empty (or 0) at the end left out. Texts that the line
+// cannot carry (a "=" inside, blanks the reading cuts) are written all the
+// same; the caller checks the reading of what it saves.
+QString HeaderLine(const FormHeader &header);
+QString FieldLine(const FieldDefinition &field);
 
 } // namespace FormDefinition

@@ -1,110 +1,82 @@
 #include "definitiontext.h"
-#include "formdefinition.h"
 #include "strutils.h"
+
+using FormDefinition::TwoDigits;
 
 namespace DefinitionText {
 
 const QString SideLeft = QStringLiteral("SOLDA");
 const QString SideRight = QStringLiteral("SAĞDA");
 
-HeaderEdits HeaderFromLine(const QString &line)
-{
-    using namespace DefinitionLayout;
-    HeaderEdits e;
-    e.FormAd = HeaderFormad(line);
-    e.TMSayi = HeaderTmSay(line);
-    e.SutSayi = HeaderSutunSay(line);
-    e.TMYer = HeaderTmOnLeft(line) ? SideLeft : SideRight;
-    return e;
-}
-
-GridRow CellsFromLine(const QString &line)
-{
-    const DefinitionRow f = DefinitionLayout::FieldFromLine(line);
-    GridRow r;
-    r[ColName] = f.AlanAd;
-    r[ColFirstRow] = f.TmBas;
-    r[ColLastRow] = f.TmBit;
-    r[ColFirstCol] = f.Sutunbas;
-    r[ColLastCol] = f.SutunBit;
-    r[ColArrangement] = f.YatDik;
-    r[ColValues] = f.Deger;
-    return r;
-}
-
-QString LengthOf(const GridRow &row)
-{
-    // As the reader program gives the field its width.
-    const bool horizontal = FormDefinition::IsHorizontal(row[ColArrangement]);
-    const QString &first = row[horizontal ? ColFirstRow : ColFirstCol];
-    const QString &last = row[horizontal ? ColLastRow : ColLastCol];
-    const qint64 b = StrUtils::StrToInt(last);
-    const qint64 a = StrUtils::StrToInt(first);
-    return QString::number(FormDefinition::RangeLength(a, b));
-}
-
-void TextToGrid(const QStringList &lines, HeaderEdits &edits, GridRows &rows)
-{
-    rows.clear();
-    rows.resize(qMax<qsizetype>(0, lines.size() - 1));
-    edits = HeaderFromLine(lines.isEmpty() ? QString() : lines.constFirst());
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        GridRow &r = rows[n - 1];
-        r = CellsFromLine(lines.at(n));
-        r[ColLength] = LengthOf(r);
-    }
-}
-
-void ComputeStarts(qsizetype lineCount, GridRows &rows)
-{
-    const qsizetype n = qMin(lineCount - 1, rows.size());
-    for (qsizetype r = 0; r < n; ++r) {
-        if (r == 0) {
-            rows[r][ColStart] = QStringLiteral("1");
-            continue;
-        }
-        const qint64 start = StrUtils::StrToInt(rows[r - 1][ColStart]);
-        const qint64 length = StrUtils::StrToInt(rows[r - 1][ColLength]);
-        rows[r][ColStart] = QString::number(start + length);
-    }
-}
-
-bool IsEmptyRow(const GridRow &row)
-{
-    for (int c = ColName; c <= ColValues; ++c)
-        if (!row[c].isEmpty())
-            return false;
-    return true;
-}
-
 QString SideLetter(const QString &tmYer) { return tmYer == SideLeft ? QStringLiteral("T") : QStringLiteral("D"); }
 
-QString HeaderLine(const HeaderEdits &edits)
+HeaderEdits EditsOf(const TDefinitionModel &model)
 {
-    return DefinitionLayout::HeaderLine(edits.TMSayi, edits.SutSayi, SideLetter(edits.TMYer), edits.FormAd);
+    if (!model.HasHeader())
+        return {};
+    const FormHeader &h = model.Header();
+    return { TwoDigits(h.TmSay), TwoDigits(h.SutunSay), DefinitionModel::MarksOnLeft(h.TmYon) ? SideLeft : SideRight,
+             h.Formad };
 }
 
-QString FieldLine(const GridRow &row)
+static bool countChanged(const QString &edit, const QString &shown)
 {
-    DefinitionRow f;
-    f.TmBas = row[ColFirstRow];
-    f.TmBit = row[ColLastRow];
-    f.Sutunbas = row[ColFirstCol];
-    f.SutunBit = row[ColLastCol];
-    f.HSabit = QStringLiteral("H");
-    f.YatDik = row[ColArrangement];
-    f.Deger = row[ColValues];
-    f.AlanAd = row[ColName];
-    return DefinitionLayout::FieldLine(f);
+    int a = 0;
+    int b = 0;
+    if (StrUtils::TryStrToInt(edit, a) && StrUtils::TryStrToInt(shown, b))
+        return a != b;
+    return edit != shown;
 }
 
-QStringList GridToText(const HeaderEdits &edits, const GridRows &rows)
+ChangedEdits Changed(const HeaderEdits &edits, const HeaderEdits &shown, bool hasHeader)
 {
-    QStringList text{ HeaderLine(edits) };
-    for (const GridRow &r : rows)
-        if (!IsEmptyRow(r))
-            text << FieldLine(r);
-    return text;
+    if (!hasHeader)
+        return { true, true, true, true };
+    return { countChanged(edits.TMSayi, shown.TMSayi), countChanged(edits.SutSayi, shown.SutSayi),
+             edits.TMYer != shown.TMYer, edits.FormAd != shown.FormAd };
+}
+
+FormHeader HeaderOf(const HeaderEdits &edits, const HeaderEdits &shown, const TDefinitionModel &model)
+{
+    const ChangedEdits c = Changed(edits, shown, model.HasHeader());
+    FormHeader h = model.HasHeader() ? model.Header() : FormHeader();
+    if (!model.HasHeader())
+        h.MinOkuma = 3;
+    if (!c.Any())
+        return h;
+    if (c.TMSayi)
+        h.TmSay = StrUtils::StrToIntDef(edits.TMSayi, 0);
+    if (c.SutSayi)
+        h.SutunSay = StrUtils::StrToIntDef(edits.SutSayi, 0);
+    if (c.TMYer || h.TmYon.contains(u'='))
+        h.TmYon = SideLetter(edits.TMYer);
+    if (c.FormAd)
+        h.Formad = edits.FormAd;
+    return h;
+}
+
+GridRows GridOf(const TDefinitionModel &model)
+{
+    GridRows rows;
+    const QList<qint64> starts = model.Starts();
+    for (qsizetype i = 0; i < model.Rows().size(); ++i) {
+        const DesignedField &d = model.Rows().at(i);
+        GridRow r;
+        if (!d.empty) {
+            const FieldDefinition &f = d.field;
+            r[ColName] = DefinitionModel::ShownName(f.AlanAd);
+            r[ColFirstRow] = TwoDigits(f.TmBas);
+            r[ColLastRow] = TwoDigits(f.TmBit);
+            r[ColFirstCol] = TwoDigits(f.Sutunbas);
+            r[ColLastCol] = TwoDigits(f.SutunBit);
+            r[ColArrangement] = f.YatDik;
+            r[ColValues] = f.Deger;
+            r[ColStart] = QString::number(starts.at(i));
+            r[ColLength] = QString::number(f.Width());
+        }
+        rows << r;
+    }
+    return rows;
 }
 
 QStringList SideFileLines(const QString &formName, const GridRows &rows)

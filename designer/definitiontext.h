@@ -1,9 +1,9 @@
 #pragma once
-// The designer's definition text and grid: the header edits and grid cells
-// read from a definition text (by the fixed positions of definitionlayout.h),
-// and the text rebuilt from them; the start and length of each field in the data line;
-// the field side file's lines.
-#include "definitionlayout.h"
+// The designer's definition as the main window shows it: the four header
+// edits and the grid's cells, each field's start and length in the data
+// line, the header the edits make, and the field side file's lines. All of
+// it is computed from the definition model.
+#include "definitionmodel.h"
 
 #include <QList>
 #include <QString>
@@ -36,50 +36,42 @@ struct HeaderEdits {
     QString SutSayi; // "Sütun Sayısı:"
     QString TMYer;   // "TM Yeri:"
     QString FormAd;  // "Form Adı:"
+    bool operator==(const HeaderEdits &) const = default;
 };
 
 extern const QString SideLeft;  // "SOLDA"
 extern const QString SideRight; // "SAĞDA"
 
-// Header line to edits: characters 1-2, 4-5, 9 ("T" is "SOLDA") and 11 on.
-HeaderEdits HeaderFromLine(const QString &line);
-
-// A field line's cells 1 to 7 by their fixed positions; never fails.
-GridRow CellsFromLine(const QString &line);
-
-// The field's length from its cells, by the reader program's width rule
-// (rows for exactly "Y", columns otherwise), the later cell of the pair
-// converted first; throws EConvertError.
-QString LengthOf(const GridRow &row);
-
-// Fills edits and rows from the text's lines: rows becomes one empty row per
-// field line before any is filled, then row after row gets its cells and
-// length. Throws EConvertError at the first length that does not convert;
-// the rows before it stay filled, the failing row keeps its cells 1 to 7.
-void TextToGrid(const QStringList &lines, HeaderEdits &edits, GridRows &rows);
-
-// Start of each field in the data line, for the first lineCount - 1 rows
-// (the field lines of the text the grid was filled from), as far as the
-// grid reaches: 1, then start plus length of the row above. Throws
-// EConvertError at the first cell that does not convert; the later starts
-// stay as they were.
-void ComputeStarts(qsizetype lineCount, GridRows &rows);
-
-// True when the cells that make a field line (1 to 7) are all empty.
-bool IsEmptyRow(const GridRow &row);
-
 // "T" for exactly "SOLDA", otherwise "D".
 QString SideLetter(const QString &tmYer);
 
-// The header line: counts through DefinitionLayout::PadTwoDigits, "3", side letter, form name.
-QString HeaderLine(const HeaderEdits &edits);
+// The edits as the model's header shows in them: the counts with two digits,
+// "SOLDA" for marks on the left, else "SAĞDA"; all empty without a header.
+HeaderEdits EditsOf(const TDefinitionModel &model);
 
-// One field line for a grid row.
-QString FieldLine(const GridRow &row);
+// Which edits the operator changed from what they showed of the model's
+// header (every one without a header): a count that reads as the same number
+// is unchanged.
+struct ChangedEdits {
+    bool TMSayi = false;
+    bool SutSayi = false;
+    bool TMYer = false;
+    bool FormAd = false;
+    bool Any() const { return TMSayi || SutSayi || TMYer || FormAd; }
+};
+ChangedEdits Changed(const HeaderEdits &edits, const HeaderEdits &shown, bool hasHeader);
 
-// The definition text: the header line, then one line per grid row in grid
-// order; a row whose cells are all empty gives no line.
-QStringList GridToText(const HeaderEdits &edits, const GridRows &rows);
+// The header the edits make: the model's header with each changed edit
+// taken (counts as numbers, the side as its letter, the name as typed). A
+// side kept from the file that holds a "=" (an empty name left it there) is
+// written as its letter once the header changes. Without a header in the
+// model every edit is taken and MinOkuma is 3.
+FormHeader HeaderOf(const HeaderEdits &edits, const HeaderEdits &shown, const TDefinitionModel &model);
+
+// The grid's rows: name without brackets, the numbers with two digits, the
+// arrangement and values as the reader program keeps them, the start and
+// the length of the field in the data line; an empty row is all empty.
+GridRows GridOf(const TDefinitionModel &model);
 
 // The field side file: the form name, then "name:start-length" per grid row,
 // cells as they stand.

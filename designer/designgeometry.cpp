@@ -51,6 +51,18 @@ FieldNumbers NumbersOfSelection(const QRect &r, bool tmOnLeft)
     return n;
 }
 
+FieldNumbers InReadingOrder(const FieldNumbers &c, bool rowsBackward, bool columnsBackward, bool tmOnLeft)
+{
+    const int top = qMin(c.TmBas, c.TmBit);
+    const int bottom = qMax(c.TmBas, c.TmBit);
+    const int nearer = qMin(c.Sutunbas, c.SutunBit);
+    const int farther = qMax(c.Sutunbas, c.SutunBit);
+    // Read left to right, a field starts at the marks when they are on the left.
+    const bool startNearer = columnsBackward != tmOnLeft;
+    return { rowsBackward ? bottom : top, rowsBackward ? top : bottom, startNearer ? nearer : farther,
+             startNearer ? farther : nearer };
+}
+
 FieldNumbers ShownNumbersOf(const QRect &r)
 {
     FieldNumbers n;

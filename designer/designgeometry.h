@@ -106,15 +106,20 @@ constexpr int LoadedPictureHeight(int tmCount) { return tmCount * Pitch + 2; }
 // left cut to a grid line, its top snapped to the nearest one.
 QRect EditSelection(const QRect &picture);
 
+// The numbers of a field's cells (rows from the top, columns from the marks'
+// side, either order) as the row dialog shows them: each pair in the order
+// the field is read, the first where reading starts.
+FieldNumbers InReadingOrder(const FieldNumbers &cells, bool rowsBackward, bool columnsBackward, bool tmOnLeft);
+
 // The four numbers of an edited or pasted field from its rectangle (left,
 // top, width, height on the plane, or the paste point and the copied size on
 // the sheet): rows from the top, columns from the timing-mark side, the
 // number nearer the marks in Sutunbas.
 FieldNumbers NumbersOfSelection(const QRect &r, bool tmOnLeft);
 
-// The row and column numbers that the hidden row dialog carries for a loaded
-// field placed at r (edges on grid lines): first and last row from the top,
-// first and last column as the picture routine counts them.
+// The row and column numbers a loaded field's picture is drawn with, placed
+// at r (edges on grid lines): first and last row from the top, first and
+// last column as the picture routine counts them.
 FieldNumbers ShownNumbersOf(const QRect &r);
 
 // A loaded field line's picture on the plane (numbers as in the line).

@@ -2,7 +2,7 @@
 // What the design surface, the row dialogs, the design load and close and the
 // printing share while a definition is designed. The main window owns the
 // one instance and hands it to each of them.
-#include "definitionlayout.h"
+#include "definitionrow.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,10 +2,9 @@
 #include "application.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
-#include "definitionlayout.h"
+#include "designrows.h"
 #include "designpictures.h"
 #include "frmyazdiru.h"
-#include "mainfrmu.h"
 #include "printcomposition.h"
 
 #include <QAction>
@@ -483,27 +482,19 @@ void TFrmDesign::closeEvent(QCloseEvent *event)
 
 void TFrmDesign::FormClose()
 {
-    if (!MainFrm)
-        return;
-    TLinesMemo *memo = MainFrm->Memo2;
-    QStringList lines{ m_state.Row(0).TmBas };
     for (int n = 1; n <= m_state.FieldCount; ++n) {
         DefinitionRow &row = m_state.Row(n);
         if (!row.Present())
             continue;
         if (TFieldImage *p = m_state.Image(n)) {
-            const FieldNumbers f = NumbersOf(p->geometry(), row.RowsBackward(), row.ColumnsBackward(), m_state.TmCount,
-                                             m_state.TmOnLeft);
-            using DefinitionLayout::TwoDigits;
+            const FieldNumbers f = DesignRows::ClosedNumbers(row, p->geometry(), m_state.TmCount, m_state.TmOnLeft);
+            using FormDefinition::TwoDigits;
             row.TmBas = TwoDigits(f.TmBas);
             row.TmBit = TwoDigits(f.TmBit);
             row.Sutunbas = TwoDigits(f.Sutunbas);
             row.SutunBit = TwoDigits(f.SutunBit);
         }
-        lines << DefinitionLayout::CloseLine(row);
     }
-    memo->SetLines(lines);
-    MainFrm->Edit1->clear();
 }
 
 void TFrmDesign::Button1Click()

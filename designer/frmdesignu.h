@@ -38,6 +38,8 @@ public:
     };
 
     static RowValues ValuesOf(const TFrmSatir &dialog);
+    // A loaded row's values for its picture at r.
+    static RowValues ValuesOf(const DefinitionRow &row, const QRect &r);
 
     // The field picture routine: makes or redraws the picture of field n
     // from the row dialog's values.
@@ -63,7 +65,7 @@ public slots:
     void HafzadanYaptr1Click();
     // Printing.
     void Button1Click();
-    // The close: the pictures back into definition lines in the main window's text.
+    // The close: each present row takes the numbers its picture gives.
     void FormClose();
 
 protected:

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "controlhandler.h"
 #include "designgeometry.h"
+#include "designpictures.h"
 #include "frmdesignu.h"
 #include "frmsatiru.h"
 
@@ -23,6 +24,19 @@ TFrmDesign::RowValues TFrmDesign::ValuesOf(const TFrmSatir &d)
     v.lastRow = d.edtbitsat->text();
     v.firstColumn = d.edtbassutun->text();
     v.lastColumn = d.edtbitsutun->text();
+    return v;
+}
+
+TFrmDesign::RowValues TFrmDesign::ValuesOf(const DefinitionRow &row, const QRect &r)
+{
+    RowValues v;
+    v.arrangement = FormDefinition::IsHorizontal(row.YatDik) ? 1 : 0;
+    v.values = row.Deger;
+    const FieldNumbers shown = ShownNumbersOf(r);
+    v.firstRow = QString::number(shown.TmBas);
+    v.lastRow = QString::number(shown.TmBit);
+    v.firstColumn = QString::number(shown.Sutunbas);
+    v.lastColumn = QString::number(shown.SutunBit);
     return v;
 }
 
@@ -48,17 +62,17 @@ void TFrmDesign::FMTSatrOlutur1Click()
     DefinitionRow &e = m_state.Row(m_state.CurrentRow);
     FieldNumbers f;
     if (newField) {
-        f.TmBas = m_state.DownRow;
-        f.TmBit = m_releasedRow;
-        f.Sutunbas = m_state.TmOnLeft ? m_state.DownCol : m_releasedCol;
-        f.SutunBit = m_state.TmOnLeft ? m_releasedCol : m_state.DownCol;
+        f = { m_state.DownRow, m_releasedRow, m_state.DownCol, m_releasedCol };
     } else if (paste) {
-        f = NumbersOfSelection(QRect(m_state.PasteX, m_state.PasteY, m_state.CopyWidth, m_state.CopyHeight),
+        // The copy is the handle's size; the pasted field has its field's.
+        f = NumbersOfSelection(QRect(m_state.PasteX, m_state.PasteY, m_state.CopyWidth - 10, m_state.CopyHeight - 10),
                                m_state.TmOnLeft);
     } else {
         f = NumbersOfSelection(bevel1->geometry(), m_state.TmOnLeft);
     }
-    using DefinitionLayout::TwoDigits;
+    // The dialog shows each pair in the order the field is read, as the file will.
+    f = InReadingOrder(f, e.RowsBackward(), e.ColumnsBackward(), m_state.TmOnLeft);
+    using FormDefinition::TwoDigits;
     e.TmBas = TwoDigits(f.TmBas);
     e.TmBit = TwoDigits(f.TmBit);
     e.Sutunbas = TwoDigits(f.Sutunbas);
@@ -71,30 +85,42 @@ void TFrmDesign::FMTSatrOlutur1Click()
     dialog.edtbassutun->setText(e.Sutunbas);
     dialog.edtbitsutun->setText(e.SutunBit);
     dialog.EdtAlanAd->setText(e.AlanAd);
-    dialog.cmbduzen->setCurrentIndex(e.YatDik == QLatin1String("D") ? 0 : 1);
+    // Arranged as the reader program reads it ("Y" alone is horizontal); a
+    // field just drawn or pasted, which has no arrangement yet, opens on "YATAY".
+    const bool unarranged = !e.Source && e.YatDik.isEmpty();
+    dialog.cmbduzen->setCurrentIndex(unarranged || FormDefinition::IsHorizontal(e.YatDik) ? 1 : 0);
     dialog.cmbveriler->setEditText(e.Deger);
     dialog.exec();
 
     const int row = m_state.CurrentRow;
     const auto picture = [&] { Alanolustur(row, QStringLiteral("Alan") + QString::number(row), ValuesOf(dialog)); };
     bool pictured = true;
-    if (paste) {
-        if (m_state.RowCancelled) {
-            // A cancelled paste leaves no row behind.
-            m_state.Row(row).TmBas.clear();
-            m_state.RowCancelled = false;
-        } else {
-            // The pasted field's picture covers the cells its confirmed numbers name.
-            const DefinitionRow &r = m_state.Row(row);
-            bevel1->setGeometry(CellsRect(ClampRowLabel(r.TmBas.toInt(), m_state.TmCount),
-                                          ClampColumnLabel(r.Sutunbas.toInt()),
-                                          ClampRowLabel(r.TmBit.toInt(), m_state.TmCount),
-                                          ClampColumnLabel(r.SutunBit.toInt()), m_state.TmOnLeft));
-            m_state.ExistingField = false;
-            pictured = RunCommand(picture);
-        }
-    } else {
+    if (m_state.RowCancelled && paste) {
+        // A cancelled paste leaves no row behind.
+        m_state.Row(row).TmBas.clear();
+        m_state.RowCancelled = false;
+    } else if (m_state.RowCancelled) {
         pictured = RunCommand(picture);
+    } else {
+        // The picture covers the cells the confirmed numbers name: typed
+        // numbers move and size the field.
+        const DefinitionRow &r = m_state.Row(row);
+        const QRect cells = CellsRect(ClampRowLabel(r.TmBas.toInt(), m_state.TmCount), ClampColumnLabel(r.Sutunbas.toInt()),
+                                      ClampRowLabel(r.TmBit.toInt(), m_state.TmCount),
+                                      ClampColumnLabel(r.SutunBit.toInt()), m_state.TmOnLeft);
+        bevel1->setGeometry(cells);
+        TFieldImage *existing = m_state.ExistingField ? m_state.Image(row) : nullptr;
+        if (paste)
+            m_state.ExistingField = false;
+        pictured = RunCommand([&] {
+            if (existing && existing->geometry() != cells) {
+                existing->SetPicture(DesignPictures::WhitePicture(cells.size()));
+                existing->setGeometry(cells);
+                if (FHandler->Control() == existing)
+                    FHandler->SetControl(existing);
+            }
+            picture();
+        });
     }
     if (!pictured) {
         // A field whose picture could not be made is no field: its row goes,

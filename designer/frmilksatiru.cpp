@@ -110,7 +110,9 @@ void TFrmilkSatir::Button1Click()
     // The header the grid would write: the side letter as TmOnLeft, a
     // one-digit count with a leading "0", so that the counts are the first
     // two characters and the side letter the ninth, as both programs read them.
-    m_state.Row(0).TmBas = DefinitionText::HeaderLine(header);
+    m_state.Row(0).TmBas = FormDefinition::HeaderLine(
+        { m_state.TmCount, StrUtils::StrToIntDef(edtsutunsay->text(), 0), 3, DefinitionText::SideLetter(header.TMYer),
+          header.FormAd });
     setHeight(design->Image1, NewSheetHeight(m_state.TmCount));
     setHeight(design->Image3, NewStripHeight(m_state.TmCount));
     setHeight(design->Image5, NewStripHeight(m_state.TmCount));

@@ -1,7 +1,7 @@
 #include "frmsatiru.h"
 #include "inputchecks.h"
 #include "designercontrols.h"
-#include "definitionlayout.h"
+#include "formdefinition.h"
 #include "designgeometry.h"
 #include "designimages.h"
 #include "dialogs.h"
@@ -212,7 +212,7 @@ void TFrmSatir::DevamClick()
 
     // One digit gets its "0"; setting the texts runs the row limits again.
     for (QLineEdit *e : { edtbassat, edtbitsat, edtbassutun, edtbitsutun })
-        if (const QString padded = DefinitionLayout::PadTwoDigits(e->text()); padded != e->text())
+        if (const QString padded = FormDefinition::PadTwoDigits(e->text()); padded != e->text())
             e->setText(padded);
 
     DefinitionRow &row = m_state.Row(m_state.CurrentRow);
@@ -221,7 +221,10 @@ void TFrmSatir::DevamClick()
     row.Sutunbas = edtbassutun->text();
     row.SutunBit = edtbitsutun->text();
     row.HSabit = QStringLiteral("H");
-    row.YatDik = cmbduzen->currentIndex() == 0 ? QStringLiteral("D") : QStringLiteral("Y");
+    // An arrangement left as it was shown keeps its letter as the file has it.
+    const bool horizontal = cmbduzen->currentIndex() == 1;
+    if (row.YatDik.isEmpty() || FormDefinition::IsHorizontal(row.YatDik) != horizontal)
+        row.YatDik = horizontal ? QStringLiteral("Y") : QStringLiteral("D");
     row.Deger = cmbveriler->currentText();
     row.OkumaYon = QString(QChar(TopToBottom->isChecked() ? u'1' : u'2')) + QChar(LeftToRight->isChecked() ? u'1' : u'2');
     row.AlanAd = EdtAlanAd->text();

@@ -8,7 +8,6 @@
 #include "inputchecks.h"
 #include "savefile.h"
 #include "stringgrid.h"
-#include "strutils.h"
 #include "typedcombo.h"
 #include "typedfilename.h"
 
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -63,6 +61,12 @@ TMainFrm::TMainFrm(QWidget *parent)
     setObjectName(QStringLiteral("MainFrm"));
     buildWindow();
     buildDialogs();
+    // The text buffer and the grid follow the definition; the header edits
+    // are the operator's until TextToGrid shows the definition in them.
+    connect(&Definition, &TDefinitionModel::Changed, this, [this] {
+        Memo2->SetLines(Definition.Lines());
+        ComputeStarts();
+    });
     FormCreate();
 }
 
@@ -152,7 +156,6 @@ void TMainFrm::buildWindow()
     RzStringGrid1 = new TRzStringGrid(this);
     RzStringGrid1->setObjectName(QStringLiteral("RzStringGrid1"));
     RzStringGrid1->setGeometry(0, 28, 609, 368);
-    RzStringGrid1->setRows(GridRows(1));
     connect(RzStringGrid1, &TRzStringGrid::rowMoved, this, &TMainFrm::RzStringGrid1RowMoved);
 
     PopupMenu1 = new QMenu(this);
@@ -309,6 +312,8 @@ void TMainFrm::FormCreate()
                                             QStringLiteral("S Satır"), QStringLiteral("B Sütun"),
                                             QStringLiteral("S Sütun"), QStringLiteral("Dizilim"), QStringLiteral("Veri"),
                                             QStringLiteral("Başlangıç"), QStringLiteral("Uzunluk") });
+    // The grid starts with one empty row.
+    Definition.AddEmptyRow();
 }
 
 void TMainFrm::showEvent(QShowEvent *event)
@@ -326,15 +331,14 @@ void TMainFrm::FormShow()
     if (Edit1->text().isEmpty())
         return;
     RunCommand([this] {
-        LoadFileIntoMemo(Edit1->text());
+        LoadFile(Edit1->text());
         TextToGrid();
-        ComputeStarts();
         m_currentFile = QFileInfo(Edit1->text()).absoluteFilePath();
         Button1Click();
     });
 }
 
-void TMainFrm::LoadFileIntoMemo(const QString &path) { Memo2->SetLines(StrUtils::SplitLines(Ansi::ReadFile(path))); }
+void TMainFrm::LoadFile(const QString &path) { Definition.Open(Ansi::ReadFileBytes(path)); }
 
 void TMainFrm::SaveLines(const QString &path, const QStringList &lines)
 {
@@ -370,24 +374,20 @@ void TMainFrm::SetHeaderEdits(const DefinitionText::HeaderEdits &edits)
 
 void TMainFrm::TextToGrid()
 {
-    DefinitionText::HeaderEdits edits = HeaderEdits();
-    GridRows rows;
-    // What was filled before a failure is shown all the same.
-    const auto apply = qScopeGuard([&] {
-        SetHeaderEdits(edits);
-        RzStringGrid1->setRows(rows);
-    });
-    DefinitionText::TextToGrid(Memo2->Lines(), edits, rows);
+    SetHeaderEdits(EditsOf(Definition));
+    // As the edits hold them, which may be less than the header holds.
+    m_shownEdits = HeaderEdits();
+    ComputeStarts();
 }
 
-void TMainFrm::ComputeStarts()
+void TMainFrm::ComputeStarts() { RzStringGrid1->setRows(GridOf(Definition)); }
+
+void TMainFrm::GridToText()
 {
-    GridRows rows = RzStringGrid1->rows();
-    const auto apply = qScopeGuard([&] { RzStringGrid1->setRows(rows); });
-    DefinitionText::ComputeStarts(Memo2->Lines().size(), rows);
+    Definition.SetHeader(HeaderOf(HeaderEdits(), m_shownEdits, Definition));
+    m_shownEdits = HeaderEdits();
+    Memo2->SetLines(Definition.Lines());
 }
-
-void TMainFrm::GridToText() { Memo2->SetLines(DefinitionText::GridToText(HeaderEdits(), RzStringGrid1->rows())); }
 
 void TMainFrm::Button2Click()
 {
@@ -397,41 +397,68 @@ void TMainFrm::Button2Click()
     const QString path = TypedFileName::FindToOpen(chosenPath(OD), typesOf(OD, OpenTypes));
     if (refuseChosenName(OD, path))
         return;
-    bool read = false;
-    const bool loaded = RunCommand([this, path, &read] {
-        Memo2->Clear();
-        LoadFileIntoMemo(path);
-        read = true;
-        TextToGrid();
-        ComputeStarts();
-    });
-    // A file that cannot be opened leaves the definition on screen; one that
-    // loads only in part is no longer the file the grid shows.
-    if (loaded)
-        m_currentFile = path;
-    else if (read)
-        m_currentFile.clear();
+    OpenDefinition(path);
 }
 
-bool TMainFrm::RefuseHeaderEdits(bool forDesign)
+bool TMainFrm::OpenDefinition(const QString &path)
+{
+    // A file that cannot be opened or read leaves the definition on screen,
+    // and the file it came from, as they were: nothing of it is half read.
+    if (!RunCommand([this, path] {
+            LoadFile(path);
+            TextToGrid();
+        }))
+        return false;
+    m_currentFile = path;
+    return true;
+}
+
+bool TMainFrm::RefuseHeaderEdits()
 {
     using namespace InputChecks;
-    // The design load's own conversion error names a count that is no number.
-    int count = 0;
-    const bool leftToLoad = forDesign
-        && !StrUtils::TryStrToInt(DefinitionLayout::HeaderTmSay(DefinitionText::HeaderLine(HeaderEdits())), count);
-    return RefuseInput(EdtFormAd, FormNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text()))
-        || (!leftToLoad
+    // What the file holds unchanged is the reader's to judge, not refused here.
+    const ChangedEdits changed = Changed(HeaderEdits(), m_shownEdits, Definition.HasHeader());
+    if ((changed.FormAd && RefuseInput(EdtFormAd, FormNameProblem(QStringLiteral("Form Adı"), EdtFormAd->text())))
+        || (changed.TMSayi
             && RefuseInput(EdtTMSayi, NumberProblem(QStringLiteral("TM Sayısı"), EdtTMSayi->text(), 1, MaxCount)))
-        || RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount));
+        || (changed.SutSayi
+            && RefuseInput(EdtSutSayi, NumberProblem(QStringLiteral("Sütun Sayısı"), EdtSutSayi->text(), 1, MaxCount))))
+        return true;
+    return false;
+}
+
+// Saving what the reader program would read otherwise than shown needs the
+// operator's word, with the lines named.
+static bool misreadingAccepted(const TDefinitionModel &definition, const QByteArray &bytes)
+{
+    const QStringList misread = definition.Misreadings(bytes);
+    if (misread.isEmpty())
+        return true;
+    return Dlg::MessageBox(QStringLiteral("Onay Gerekli !"),
+                           QStringLiteral("Optik okuyucu programı kaydedilecek dosyayı ekrandakinden başka okur:\r")
+                               + misread.join(u'\r') + QStringLiteral("\rYine de kaydedilsin mi?"),
+                           Dlg::Icon::Question, Dlg::Yes | Dlg::No)
+        == Dlg::Yes;
+}
+
+std::optional<QByteArray> TMainFrm::BytesToSave()
+{
+    // The header's counts and name as the file can hold them, or nothing is done.
+    if (RefuseHeaderEdits())
+        return std::nullopt;
+    GridToText();
+    const QByteArray bytes = Definition.FileBytes();
+    if (!misreadingAccepted(Definition, bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 void TMainFrm::BitBtn1Click()
 {
-    // The header's counts and name as the file can hold them, or nothing is done.
-    if (RefuseHeaderEdits(false))
+    const std::optional<QByteArray> toSave = BytesToSave();
+    if (!toSave)
         return;
-    GridToText();
+    const QByteArray bytes = *toSave;
     // The file the definition came from is proposed as it stands on disk;
     // a new form proposes its name.
     const QFileInfo current(m_currentFile);
@@ -447,44 +474,25 @@ void TMainFrm::BitBtn1Click()
         : TypedFileName::FindAgain(selected, typesOf(SD, SaveTypes));
     if (refuseChosenName(SD, path))
         return;
-    if (RunCommand([this, path] { SaveLines(path, Memo2->Lines()); }))
+    if (RunCommand([path, bytes] { SaveFile::Write(path, bytes); }))
         m_currentFile = path;
 }
 
 void TMainFrm::SpeedButton1Click()
 {
-    RzStringGrid1->setRows(GridRows());
+    Definition.Clear();
     EdtTMSayi->clear();
-    Memo2->Clear();
     m_currentFile.clear();
     Button1Click();
 }
 
 void TMainFrm::BitBtn2Click() { close(); }
 
-void TMainFrm::RzStringGrid1RowMoved(int, int)
-{
-    RunCommand([this] { ComputeStarts(); });
-}
+void TMainFrm::RzStringGrid1RowMoved(int fromIndex, int toIndex) { Definition.MoveRow(fromIndex - 1, toIndex - 1); }
 
-void TMainFrm::SatrEkle1Click()
-{
-    GridRows rows = RzStringGrid1->rows();
-    rows.append(GridRow());
-    RzStringGrid1->setRows(rows);
-}
+void TMainFrm::SatrEkle1Click() { Definition.AddEmptyRow(); }
 
-void TMainFrm::SatrSil1Click()
-{
-    GridRows rows = RzStringGrid1->rows();
-    if (rows.isEmpty())
-        return;
-    if (rows.size() == 1)
-        rows[0] = GridRow();
-    else
-        rows.removeAt(qBound(1, RzStringGrid1->Row(), int(rows.size())) - 1);
-    RzStringGrid1->setRows(rows);
-}
+void TMainFrm::SatrSil1Click() { Definition.RemoveRow(qMax(1, RzStringGrid1->Row()) - 1); }
 
 void TMainFrm::BilgileriKaydet1Click()
 {
@@ -498,6 +506,6 @@ void TMainFrm::BilgileriKaydet1Click()
     const QString path = TypedFileName::FindAgain(chosenPath(SD), typesOf(SD, SaveTypes));
     if (refuseChosenName(SD, path))
         return;
-    Memo1->SetLines(SideFileLines(EdtFormAd->text(), RzStringGrid1->rows()));
+    Memo1->SetLines(SideFileLines(EdtFormAd->text(), GridOf(Definition)));
     RunCommand([this, path] { SaveLines(path, Memo1->Lines()); });
 }

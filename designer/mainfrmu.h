@@ -1,12 +1,14 @@
 #pragma once
 // Main window of the designer: the definition as text and as a grid, the
 // header edits, and the commands that open, save, design and close.
+#include "definitionmodel.h"
 #include "definitiontext.h"
 #include "designstate.h"
 #include "linesmemo.h"
 
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -28,12 +30,25 @@ public:
     // The definition folder, AppDir followed by "fmt" as found on disk.
     QString DefinitionFolder() const;
 
-    // Conversions between the text buffer, the header edits and the grid.
+    // The views of the definition: TextToGrid shows the model in the header
+    // edits and the grid, ComputeStarts in the grid (its starts and lengths
+    // are the model's), GridToText takes the header edits into the model.
     void TextToGrid();
     void ComputeStarts();
     void GridToText();
     DefinitionText::HeaderEdits HeaderEdits() const;
     void SetHeaderEdits(const DefinitionText::HeaderEdits &edits);
+
+    // Reads a definition file into the model; throws EFOpenError or
+    // EConvertError and leaves the model as it was.
+    void LoadFile(const QString &path);
+    // "FMT Aç" once a file is chosen: the file read and shown, or the error
+    // box and the definition on screen as it was. True when it was read.
+    bool OpenDefinition(const QString &path);
+    // "Kaydet" before its dialog: the header edits taken into the model and
+    // the bytes of the file to write; none when the edits are refused or the
+    // operator declines a file the reader would read otherwise than shown.
+    std::optional<QByteArray> BytesToSave();
 
 public slots:
     void FormCreate();
@@ -54,23 +69,27 @@ protected:
 private:
     void buildWindow();
     void buildDialogs();
-    void LoadFileIntoMemo(const QString &path);
     void SaveLines(const QString &path, const QStringList &lines);
+    // The design run on the surface, from the model and back into it.
+    void designRun();
     void setSideText(const QString &text);
     // Refuses, with the message of the first edit at fault (which gets the
-    // focus), header edits that the header line cannot hold: a name with a
-    // separator, a control character, a character the code page lacks or a
-    // path separator, counts other than 1 to 99. For the design, a row count
-    // whose first two characters are no number is left to the design load's
-    // conversion error. True when refused.
-    bool RefuseHeaderEdits(bool forDesign);
+    // focus), a changed header edit that the header line cannot hold: a name
+    // with a separator, a control character, a character the code page lacks
+    // or a path separator, counts other than 1 to 99. True when refused.
+    bool RefuseHeaderEdits();
 
     bool m_shown = false;
+    // The header edits as TextToGrid left them: what the operator changes
+    // from these goes into the header.
+    DefinitionText::HeaderEdits m_shownEdits;
     // The file the definition on screen was opened from or last saved to,
     // which "Kaydet" proposes; empty for a new form.
     QString m_currentFile;
 
 public:
+    // The definition on screen, which every view shows and changes.
+    TDefinitionModel Definition;
     // What the design surface, the row dialogs and the printing share.
     TDesignState Design;
 

@@ -1,16 +1,15 @@
-// The design driver: a definition laid out on the design surface, or a new
-// form started with the first-row dialog; the grid rebuilt from what the
-// surface's close wrote.
+// The design driver: the definition laid out on the design surface, or a new
+// form started with the first-row dialog; the definition then takes what the
+// surface's close made of its fields.
 #include "application.h"
 #include "designgeometry.h"
-#include "definitionlayout.h"
+#include "designrows.h"
 #include "frmdesignu.h"
+#include "errors.h"
 #include "frmilksatiru.h"
-#include "frmsatiru.h"
+#include "inputchecks.h"
 #include "mainfrmu.h"
-#include "strutils.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <memory>
 
@@ -18,65 +17,67 @@ using namespace DesignGeometry;
 
 void TMainFrm::Button1Click()
 {
-    // The header is built from the edits only when they can stand in it.
-    if (!EdtTMSayi->text().isEmpty() && RefuseHeaderEdits(true))
+    // The header is taken from the edits only when they can stand in it.
+    if (!EdtTMSayi->text().isEmpty() && RefuseHeaderEdits())
         return;
-    const bool ran = RunCommand([this] {
-        if (!EdtTMSayi->text().isEmpty())
-            GridToText();
-        Design.StartRun();
-        const QStringList lines = Memo2->Lines();
-        if (lines.isEmpty()) {
-            TFrmilkSatir first(Design, this);
-            first.exec();
-        } else {
-            const QString header = lines.constFirst();
-            const bool tmOnLeft = DefinitionLayout::HeaderTmOnLeft(header);
-            Design.Row(0).TmBas = header;
-            for (int c = 1; c < lines.size(); ++c) {
-                Design.FieldCount += 1;
-                Design.Row(c) = DefinitionLayout::ParseFieldLine(lines.at(c), tmOnLeft);
-            }
-            Design.TmCount = DefinitionLayout::HeaderTmCount(header);
-            // Released however the load ends; a load that fails shows nothing and writes nothing back.
-            auto surface = std::make_unique<TFrmDesign>(Design, this);
-            auto rowDialog = std::make_unique<TFrmSatir>(Design, surface->bevel1, surface.get());
-            const int height = LoadedPictureHeight(Design.TmCount);
-            for (TImage *i : { surface->Image1, surface->Image3, surface->Image5 })
-                i->resize(i->width(), height);
-            Design.TmOnLeft = tmOnLeft;
-            surface->ShowStrip();
-            for (int n = 1; n <= Design.FieldCount; ++n) {
-                const DefinitionRow row = Design.Row(n);
-                if (!row.Present())
-                    continue;
-                using StrUtils::StrToInt;
-                const int tmBas = StrToInt(row.TmBas);
-                const int tmBit = StrToInt(row.TmBit);
-                const int sutunbas = StrToInt(row.Sutunbas);
-                const int sutunBit = StrToInt(row.SutunBit);
-                const QRect r = PlacementOf(tmBas, tmBit, sutunbas, sutunBit, row.RowsBackward(), row.ColumnsBackward(),
-                                            Design.TmCount, Design.TmOnLeft);
-                surface->bevel1->setGeometry(r);
-                Design.ExistingField = false;
-                Design.NewField = true;
-                rowDialog->cmbveriler->setEditText(row.Deger);
-                rowDialog->cmbduzen->setCurrentIndex(row.YatDik == QLatin1String("D") ? 0 : 1);
-                const FieldNumbers shown = ShownNumbersOf(surface->bevel1->geometry());
-                rowDialog->edtbassat->setText(QString::number(shown.TmBas));
-                rowDialog->edtbitsat->setText(QString::number(shown.TmBit));
-                rowDialog->edtbassutun->setText(QString::number(shown.Sutunbas));
-                rowDialog->edtbitsutun->setText(QString::number(shown.SutunBit));
-                surface->Alanolustur(n, QStringLiteral("Alan") + QString::number(n), TFrmDesign::ValuesOf(*rowDialog));
-            }
-            Design.NewField = false;
-            surface->exec();
+    if (RunCommand([this] { designRun(); }))
+        Edit1->clear();
+    TextToGrid();
+}
+
+void TMainFrm::designRun()
+{
+    if (!EdtTMSayi->text().isEmpty())
+        GridToText();
+    Design.StartRun();
+    if (!Definition.HasHeader()) {
+        TFrmilkSatir first(Design, this);
+        first.exec();
+        if (!Design.Row(0).Present())
+            return;
+        Definition.NewForm(FormDefinition::ParseHeader(FormDefinition::SplitFields(Design.Row(0).TmBas)));
+    } else {
+        const FormHeader &header = Definition.Header();
+        // The surface has rows 1 to 99, also when the count was emptied by hand.
+        if (const QString problem = InputChecks::NumberProblem(QStringLiteral("TM Sayısı"), QString::number(header.TmSay),
+                                                               1, InputChecks::MaxCount);
+            !problem.isEmpty())
+            throw EAppError(problem);
+        Design.Row(0).TmBas = Definition.Lines().constFirst();
+        Design.TmCount = header.TmSay;
+        Design.TmOnLeft = DefinitionModel::MarksOnLeft(header.TmYon);
+        const QList<DesignedField> &rows = Definition.Rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).empty)
+                continue;
+            Design.FieldCount += 1;
+            Design.Row(Design.FieldCount) = DesignRows::RowOf(rows.at(i), i, Design.TmOnLeft);
         }
-    });
-    if (!ran)
-        return;
-    RunCommand([this] {
-        TextToGrid();
-        ComputeStarts();
-    });
+        // Released however the load ends; a load that fails shows nothing and changes nothing.
+        auto surface = std::make_unique<TFrmDesign>(Design, this);
+        const int height = LoadedPictureHeight(Design.TmCount);
+        for (TImage *i : { surface->Image1, surface->Image3, surface->Image5 })
+            i->resize(i->width(), height);
+        surface->ShowStrip();
+        for (int n = 1; n <= Design.FieldCount; ++n) {
+            DefinitionRow &row = Design.Row(n);
+            const QRect r = DesignRows::PictureRect(row, Design.TmCount, Design.TmOnLeft);
+            row.Placed = r;
+            row.PlacedDirection = row.OkumaYon;
+            surface->bevel1->setGeometry(r);
+            Design.ExistingField = false;
+            Design.NewField = true;
+            surface->Alanolustur(n, QStringLiteral("Alan") + QString::number(n), TFrmDesign::ValuesOf(row, r));
+        }
+        Design.NewField = false;
+        surface->exec();
+    }
+    // The fields as the close left them, each one unchanged kept as it was.
+    QList<DesignedField> fields;
+    for (int n = 1; n <= Design.FieldCount; ++n) {
+        const DefinitionRow &row = Design.Row(n);
+        if (row.Present())
+            fields << Definition.Revised(row.SourceRow, DesignRows::FieldOf(row), row.OkumaYon);
+    }
+    Definition.SetRows(fields);
 }

@@ -7,7 +7,7 @@
 // reading direction, the pressed and the released cell of the rectangle;
 // then a form name.
 #include "ansi.h"
-#include "definitionlayout.h"
+#include "designrows.h"
 #include "designgeometry.h"
 #include "errors.h"
 #include "formdefinition.h"
@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int tmCount = Number(rows);
     const bool tmOnLeft = pick(0) & 1;
-    const QString header = DefinitionLayout::HeaderLine(rows, columns, tmOnLeft ? "T" : "D", QStringLiteral("F"));
-    Require(DefinitionLayout::HeaderTmCount(header) == tmCount, "the designer reads another row count");
-    Require(DefinitionLayout::HeaderTmOnLeft(header) == tmOnLeft, "the designer reads another side");
+    const QString header = FormDefinition::HeaderLine(
+        { tmCount, Number(columns), 3, tmOnLeft ? QStringLiteral("T") : QStringLiteral("D"), QStringLiteral("F") });
     const FormHeader read = FormDefinition::ParseHeader(FormDefinition::SplitFields(header));
     Require(read.TmSay == tmCount && read.SutunSay == Number(columns), "the reader reads other counts");
+    Require(DefinitionModel::MarksOnLeft(read.TmYon) == tmOnLeft, "the designer reads another side");
     Require(NewSheetHeight(tmCount) > NewStripHeight(tmCount) && LoadedPictureHeight(tmCount) > 0, "picture heights");
 
     // A rectangle drawn on the sheet: its cells are held on the sheet.
@@ -123,24 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Require(n >= 1 && n <= tmCount, "a closed row off the sheet");
     for (int n : { closed.Sutunbas, closed.SutunBit })
         Require(n >= 1 && n <= Columns, "a closed column off the sheet");
-    row.TmBas = DefinitionLayout::TwoDigits(closed.TmBas);
-    row.TmBit = DefinitionLayout::TwoDigits(closed.TmBit);
-    row.Sutunbas = DefinitionLayout::TwoDigits(closed.Sutunbas);
-    row.SutunBit = DefinitionLayout::TwoDigits(closed.SutunBit);
-    const QString line = DefinitionLayout::CloseLine(row);
-    const DefinitionRow again = DefinitionLayout::ParseFieldLine(line, tmOnLeft);
-    Require(again.TmBas == row.TmBas && again.TmBit == row.TmBit && again.Sutunbas == row.Sutunbas
-                && again.SutunBit == row.SutunBit && again.OkumaYon == row.OkumaYon,
-            "the design load reads other numbers");
-    const QRect placed = PlacementOf(Number(again.TmBas), Number(again.TmBit), Number(again.Sutunbas),
-                                     Number(again.SutunBit), again.RowsBackward(), again.ColumnsBackward(), tmCount,
-                                     tmOnLeft);
-    Require(placed == bevel, "the loaded picture stands elsewhere");
+    row.TmBas = FormDefinition::TwoDigits(closed.TmBas);
+    row.TmBit = FormDefinition::TwoDigits(closed.TmBit);
+    row.Sutunbas = FormDefinition::TwoDigits(closed.Sutunbas);
+    row.SutunBit = FormDefinition::TwoDigits(closed.SutunBit);
+    const QString line = FormDefinition::FieldLine(DesignRows::FieldOf(row));
+    DesignedField saved;
     try {
-        const FieldDefinition f = FormDefinition::ParseField(FormDefinition::SplitFields(DefinitionLayout::FieldLine(row)));
-        Require(f.TmBas == closed.TmBas && f.SutunBit == closed.SutunBit, "the reader reads other numbers");
+        saved.field = FormDefinition::ParseField(FormDefinition::SplitFields(line));
     } catch (const EConvertError &) {
         Require(false, "the reader cannot load the line");
     }
+    Require(saved.field.TmBas == closed.TmBas && saved.field.TmBit == closed.TmBit
+                && saved.field.Sutunbas == closed.Sutunbas && saved.field.SutunBit == closed.SutunBit,
+            "the reader reads other numbers");
+    // Loaded again, the field stands where it was drawn.
+    const DefinitionRow again = DesignRows::RowOf(saved, 0, tmOnLeft);
+    Require(DesignRows::PictureRect(again, tmCount, tmOnLeft) == bevel, "the loaded picture stands elsewhere");
     return 0;
 }

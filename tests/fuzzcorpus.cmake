@@ -5,6 +5,7 @@ foreach(omr_corpus_name formdefinition sheetdecoder definitiontext designinput r
     ${PROJECT_SOURCE_DIR}/fuzz/corpusrunner.cpp)
   if(omr_corpus_name MATCHES "^(definitiontext|designinput)$")
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrdesigner)
+    target_include_directories(fuzzcorpus_${omr_corpus_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   else()
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrcore)
   endif()

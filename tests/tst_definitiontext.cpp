@@ -1,332 +1,285 @@
-// The designer's definition text and grid without a window: header and field
-// lines read by their fixed positions, lengths, starts, the text rebuilt
-// from the grid, and the side file's lines.
+// The designer's definition without a window: a file read as the reader
+// program reads it, the grid's cells, lengths and starts, the header the
+// edits make, the lines and bytes a save writes and what the reader would
+// read otherwise in them, and the side file's lines.
+#include "ansi.h"
 #include "definitiontext.h"
 #include "errors.h"
 #include "formdefinition.h"
+#include "savefile.h"
 
 #include <QtTest>
 
 using namespace DefinitionText;
 
-Q_DECLARE_METATYPE(DefinitionText::GridRow)
-
-static GridRow row(const QString &name, const QString &b1, const QString &b2, const QString &c1, const QString &c2,
-                   const QString &arr, const QString &values, const QString &start = QString(),
-                   const QString &length = QString())
-{
-    GridRow r;
-    r[ColName] = name;
-    r[ColFirstRow] = b1;
-    r[ColLastRow] = b2;
-    r[ColFirstCol] = c1;
-    r[ColLastCol] = c2;
-    r[ColArrangement] = arr;
-    r[ColValues] = values;
-    r[ColStart] = start;
-    r[ColLength] = length;
-    return r;
-}
-
 static const QString AdLine = QStringLiteral("01=29=05=19=H=D=ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ=X=[AD]");
 static const QString CevapLine = QStringLiteral("30=49=03=07=H=Y=ABCDE=X=[CEVAP]");
+
+static QByteArray bytesOf(const QString &text) { return Ansi::encode(text); }
+
+// name, first row, last row, first column, last column, arrangement, values, start, length
+static QStringList cellsOf(const GridRow &r)
+{
+    return { r[ColName], r[ColFirstRow], r[ColLastRow], r[ColFirstCol], r[ColLastCol], r[ColArrangement], r[ColValues],
+             r[ColStart], r[ColLength] };
+}
 
 class TestDefinitionText : public QObject {
     Q_OBJECT
 private slots:
-    void header_data();
-    void header();
-    void fieldLine_data();
-    void fieldLine();
-    void lengthIsTheReadersWidth_data();
-    void lengthIsTheReadersWidth();
-    void lengthConversionError_data();
-    void lengthConversionError();
-    void textToGridFailureKeepsEarlierRows();
-    void textToGridEmptiesEveryRowFirst();
-    void computeStarts_data();
-    void computeStarts();
-    void computeStartsConversionError();
-    void padTwoDigits_data();
-    void padTwoDigits();
-    void headerLine_data();
-    void headerLine();
-    void gridToText_data();
-    void gridToText();
-    void roundTripOfDesignerLines();
+    void fieldAsTheReaderReadsIt_data();
+    void fieldAsTheReaderReadsIt();
+    void headerAsTheReaderReadsIt_data();
+    void headerAsTheReaderReadsIt();
+    void unchangedFileIsWrittenBackByteForByte_data();
+    void unchangedFileIsWrittenBackByteForByte();
+    void failedOpenLeavesTheModel_data();
+    void failedOpenLeavesTheModel();
+    void startsFollowEveryRowChange();
+    void changedEditsMakeTheHeader_data();
+    void changedEditsMakeTheHeader();
+    void writtenLinesReadBack_data();
+    void writtenLinesReadBack();
+    void misreadingsAreNamed();
     void sideFile();
 };
 
-void TestDefinitionText::header_data()
+void TestDefinitionText::fieldAsTheReaderReadsIt_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("tmSayi");
-    QTest::addColumn<QString>("sutSayi");
-    QTest::addColumn<QString>("side");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("left") << "60=48=3=T=ORNEK" << "60" << "48" << "SOLDA" << "ORNEK";
-    QTest::newRow("other third field") << "60=48=7=T=ORNEK" << "60" << "48" << "SOLDA" << "ORNEK";
-    QTest::newRow("no name") << "60=48=3=D=" << "60" << "48" << "SAĞDA" << "";
-    QTest::newRow("one-digit count") << "9=48=3=T=X" << "9=" << "8=" << "SAĞDA" << "";
-    QTest::newRow("three-digit count") << "100=48=3=T=FORM" << "10" << "=4" << "SAĞDA" << "=FORM";
-    QTest::newRow("small t") << "60=48=3=t=A" << "60" << "48" << "SAĞDA" << "A";
-    QTest::newRow("Turkish name") << "60=48=3=D=ÖĞRENCİ Şİİ" << "60" << "48" << "SAĞDA" << "ÖĞRENCİ Şİİ";
-    QTest::newRow("short line") << "6" << "6" << "" << "SAĞDA" << "";
-    QTest::newRow("empty text") << "" << "" << "" << "SAĞDA" << "";
-}
-
-void TestDefinitionText::header()
-{
-    QFETCH(QString, line);
-    const HeaderEdits e = HeaderFromLine(line);
-    QTEST(e.TMSayi, "tmSayi");
-    QTEST(e.SutSayi, "sutSayi");
-    QTEST(e.TMYer, "side");
-    QTEST(e.FormAd, "name");
-}
-
-void TestDefinitionText::fieldLine_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<GridRow>("cells");
+    QTest::addColumn<QStringList>("cells");
     QTest::newRow("vertical, Turkish values")
-        << AdLine << row("AD", "01", "29", "05", "19", "D", "ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ", "", "15");
-    QTest::newRow("horizontal") << CevapLine << row("CEVAP", "30", "49", "03", "07", "Y", "ABCDE", "", "20");
-    QTest::newRow("direction suffix") << AdLine + "~11"
-                                      << row("AD", "01", "29", "05", "19", "D", "ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ", "", "15");
-    QTest::newRow("bare suffix") << CevapLine + "~" << row("CEVAP", "30", "49", "03", "07", "Y", "ABCDE", "", "20");
-    QTest::newRow("=X inside the values")
-        << "01=02=05=05=H=D=A=XB=X=[V]" << row("V", "01", "02", "05", "05", "D", "A", "", "1");
-    QTest::newRow("one-bubble X value") << "05=05=07=07=H=D=X=X=[T]" << row("T", "05", "05", "07", "07", "D", "X", "", "1");
-    QTest::newRow("values ending in X") << "05=07=07=07=H=D=ABX=X=[T]"
-                                        << row("T", "05", "07", "07", "07", "D", "ABX", "", "1");
-    // No arrangement: the columns count, as the reader program counts them.
-    QTest::newRow("cut short") << "05=14=12=1" << row("", "05", "14", "12", "1", "", "", "", "12");
+        << AdLine << QStringList{ "AD", "01", "29", "05", "19", "D", "ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ", "1", "15" };
+    QTest::newRow("horizontal") << CevapLine << QStringList{ "CEVAP", "30", "49", "03", "07", "Y", "ABCDE", "1", "20" };
+    QTest::newRow("blank after D") << "05=14=12=12=H=D =0123456789=X=[NO]"
+                                   << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("blank before Y") << "05=14=12=15=H= Y=ABCD=X=[NO]"
+                                    << QStringList{ "NO", "05", "14", "12", "15", "Y", "ABCD", "1", "10" };
+    QTest::newRow("DY kept as D") << "05=14=12=12=H=DY=0123456789=X=[NO]"
+                                  << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("no arrangement") << "05=14=12=12=H==0123456789=X=[NO]"
+                                    << QStringList{ "NO", "05", "14", "12", "12", "", "0123456789", "1", "1" };
+    QTest::newRow("blank before H") << "05=14=12=12= H=D=0123456789=X=[NO]"
+                                    << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("one and three digits") << "5=014=12= 12 =H=D=0123456789=X=[NO]"
+                                          << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("small x") << "05=14=12=12=H=D=0123456789=x=[NO]"
+                             << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("Q") << "05=14=12=12=H=D=0123456789=Q=[NO]"
+                       << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("blank X") << "05=14=12=12=H=D=0123456789= X=[NO]"
+                             << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("no name") << "05=14=12=12=H=D=0123456789"
+                             << QStringList{ "", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("small y is vertical") << "05=05=21=12=H=y=0123456789=X=[NO]"
+                                         << QStringList{ "NO", "05", "05", "21", "12", "y", "0123456789", "1", "10" };
+    QTest::newRow("small d") << "02=05=10=12=H=d=ABCD=X=[F]" << QStringList{ "F", "02", "05", "10", "12", "d", "ABCD", "1", "3" };
+    QTest::newRow("trailing fields") << "05=14=12=12=H=D=0123456789=X=[NO]=AB=5=S"
+                                     << QStringList{ "NO", "05", "14", "12", "12", "D", "0123456789", "1", "1" };
+    QTest::newRow("=X inside the values") << "01=02=05=05=H=D=A=XB=X=[V]"
+                                          << QStringList{ "X", "01", "02", "05", "05", "D", "A", "1", "1" };
     QTest::newRow("reversed pairs") << "14=05=19=12=H=D=0123456789=X=[NO]"
-                                    << row("NO", "14", "05", "19", "12", "D", "0123456789", "", "8");
-    QTest::newRow("reader-only fields after the name")
-        << "05=14=12=12=H=D=0123456789=X=[NO]=SABIT=5=S"
-        << row("NO", "05", "14", "12", "12", "D", "0123456789", "", "1");
+                                    << QStringList{ "NO", "14", "05", "19", "12", "D", "0123456789", "1", "8" };
 }
 
-void TestDefinitionText::fieldLine()
+// The grid shows each line as the reader program takes it apart.
+void TestDefinitionText::fieldAsTheReaderReadsIt()
 {
     QFETCH(QString, line);
-    QFETCH(GridRow, cells);
-    GridRow r = CellsFromLine(line);
-    r[ColLength] = LengthOf(r);
-    for (int c = 0; c < ColumnCount; ++c)
-        QCOMPARE(r[c], cells[c]);
-}
-
-void TestDefinitionText::lengthIsTheReadersWidth_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("length");
-    // Rows 5 to 14, columns 12 to 15.
-    QTest::newRow("D") << "05=14=12=15=H=D=0123456789=X=[NO]" << "4";
-    QTest::newRow("Y") << "05=14=12=15=H=Y=ABCD=X=[NO]" << "10";
-    QTest::newRow("small y, written by hand") << "05=14=12=15=H=y=0123456789=X=[NO]" << "4";
-    QTest::newRow("small d") << "05=14=12=15=H=d=0123456789=X=[NO]" << "4";
-    QTest::newRow("another letter") << "05=14=12=15=H=X=0123456789=X=[NO]" << "4";
-    QTest::newRow("a blank") << "05=14=12=15=H= =0123456789=X=[NO]" << "4";
-    QTest::newRow("reversed rows, Y") << "14=05=15=12=H=Y=ABCD=X=[NO]" << "10";
-}
-
-// "Uzunluk" is the width the reader program gives the field in the data line.
-void TestDefinitionText::lengthIsTheReadersWidth()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, length);
-    QCOMPARE(LengthOf(CellsFromLine(line)), length);
+    QFETCH(QStringList, cells);
+    TDefinitionModel m;
+    m.Open(bytesOf("60=48=3=D=F\r\n" + line + "\r\n"));
+    const GridRows rows = GridOf(m);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(cellsOf(rows.at(0)), cells);
     const FieldDefinition read = FormDefinition::ParseField(FormDefinition::SplitFields(line));
-    QCOMPARE(QString::number(read.Width()), length);
+    QCOMPARE(m.Rows().at(0).field, read);
+    QCOMPARE(rows.at(0)[ColLength], QString::number(read.Width()));
 }
 
-void TestDefinitionText::lengthConversionError_data()
+void TestDefinitionText::headerAsTheReaderReadsIt_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("message");
-    // Character 15 is "=", so the columns count: characters 10-11 fail first.
-    QTest::newRow("one-digit first row") << "5=14=12=12=H=D=0123456789=X=[NO]" << "'2=' is not a valid integer value";
-    QTest::newRow("blank line") << "" << "'' is not a valid integer value";
-    // The later cell of the pair converts first.
-    QTest::newRow("both bad, vertical") << "05=14=a1=b2=H=D=0123456789=X=[NO]" << "'b2' is not a valid integer value";
-    QTest::newRow("both bad, horizontal") << "a1=b2=12=12=H=Y=0123456789=X=[NO]" << "'b2' is not a valid integer value";
+    QTest::addColumn<QStringList>("edits"); // TM Sayısı, Sütun Sayısı, TM Yeri, Form Adı
+    QTest::addColumn<int>("minOkuma");
+    QTest::newRow("left") << "60=48=3=T=ORNEK" << QStringList{ "60", "48", "SOLDA", "ORNEK" } << 3;
+    QTest::newRow("MinOkuma 5") << "60=48=5=T=ORNEK" << QStringList{ "60", "48", "SOLDA", "ORNEK" } << 5;
+    QTest::newRow("MinOkuma 12") << "60=48=12=T=F" << QStringList{ "60", "48", "SOLDA", "F" } << 12;
+    QTest::newRow("no name, as the designer wrote it") << "60=48=3=T=" << QStringList{ "60", "48", "SOLDA", "" } << 3;
+    QTest::newRow("one-digit count") << "9=48=3=D=X" << QStringList{ "09", "48", "SAĞDA", "X" } << 3;
+    QTest::newRow("three-digit count") << "100=48=3=T=FORM" << QStringList{ "100", "48", "SOLDA", "FORM" } << 3;
+    QTest::newRow("small t") << "60=48=3=t=A" << QStringList{ "60", "48", "SAĞDA", "A" } << 3;
+    QTest::newRow("blanks") << " 60 = 48 =3= T = ÖĞRENCİ Şİİ " << QStringList{ "60", "48", "SOLDA", "ÖĞRENCİ Şİİ" } << 3;
 }
 
-void TestDefinitionText::lengthConversionError()
+void TestDefinitionText::headerAsTheReaderReadsIt()
 {
     QFETCH(QString, line);
-    QFETCH(QString, message);
+    QFETCH(QStringList, edits);
+    TDefinitionModel m;
+    m.Open(bytesOf(line));
+    const HeaderEdits e = EditsOf(m);
+    QCOMPARE((QStringList{ e.TMSayi, e.SutSayi, e.TMYer, e.FormAd }), edits);
+    QTEST(m.Header().MinOkuma, "minOkuma");
+    // Shown as read, the edits change nothing in the header.
+    QVERIFY(!Changed(e, e, true).Any());
+    QCOMPARE(HeaderOf(e, e, m), m.Header());
+}
+
+void TestDefinitionText::unchangedFileIsWrittenBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray header = "20=48=3=D=F";
+    QTest::newRow("designer's own") << bytesOf("60=48=3=D=ÖRNEK\r\n" + AdLine + "\r\n" + CevapLine + "\r\n");
+    QTest::newRow("blank lines before and after") << QByteArray("\r\n \r\n" + header + "\r\n05=14=12=12=H=D=0123456789=X=[NO]\r\n\r\n\r\n");
+    QTest::newRow("LF alone, no end") << QByteArray(header + "\n05=14=12=12=H=D=0123456789=X=[NO]");
+    QTest::newRow("trailing fields, MinOkuma 5") << QByteArray("60=48=5=T=F\r\n05=14=12=12=H=D=0123456789=X=[NO]=AB=5=S\r\n");
+    QTest::newRow("blanks everywhere") << QByteArray(" 5 = 14=12=12 =H= D =0123456789= X=[NO]  \r\n");
+    QTest::newRow("header only, no name") << QByteArray("60=48=3=T=\r\n");
+    QTest::newRow("every byte in a name") << [] {
+        QByteArray b = "60=48=3=D=F\r\n05=05=12=12=H=D=A=X=[";
+        for (int c = 1; c < 256; ++c)
+            if (c != '\r' && c != '\n' && c != '=')
+                b += char(c);
+        return b + "]\r\n";
+    }();
+}
+
+void TestDefinitionText::unchangedFileIsWrittenBackByteForByte()
+{
+    QFETCH(QByteArray, file);
+    TDefinitionModel m;
+    m.Open(file);
+    QCOMPARE(m.FileBytes(), file);
+    QVERIFY(m.Misreadings(file).isEmpty());
+    // A row added and removed again changes no line either.
+    m.AddEmptyRow();
+    QCOMPARE(m.FileBytes(), file);
+    m.RemoveRow(m.Rows().size() - 1);
+    QCOMPARE(m.FileBytes(), file);
+}
+
+void TestDefinitionText::failedOpenLeavesTheModel_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a letter for a number") << QByteArray("60=48=3=D=KOPYA\r\n05=14=12=x=H=D=0123456789=X=[NO]\r\n")
+                                           << "'x' is not a valid integer value";
+    QTest::newRow("blank line inside") << QByteArray("60=48=3=D=KOPYA\r\n\r\n05=14=12=12=H=D=0123456789=X=[NO]\r\n")
+                                       << "'' is not a valid integer value";
+    QTest::newRow("short header") << QByteArray("60\r\n") << "'' is not a valid integer value";
+    QTest::newRow("empty file") << QByteArray() << "'' is not a valid integer value";
+}
+
+// A file the reader cannot load leaves nothing of it behind: what was open stays.
+void TestDefinitionText::failedOpenLeavesTheModel()
+{
+    QFETCH(QByteArray, file);
+    TDefinitionModel m;
+    const QByteArray before = "60=48=3=D=ORNEK\r\n" + bytesOf(AdLine) + "\r\n";
+    m.Open(before);
     try {
-        LengthOf(CellsFromLine(line));
+        m.Open(file);
         QFAIL("no conversion error");
     } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), message);
+        QTEST(e.message(), "message");
     }
+    QCOMPARE(m.FileBytes(), before);
+    QCOMPARE(m.Header().Formad, QStringLiteral("ORNEK"));
 }
 
-void TestDefinitionText::textToGridFailureKeepsEarlierRows()
+void TestDefinitionText::startsFollowEveryRowChange()
 {
-    const QStringList lines{ "60=48=3=T=ORNEK", AdLine, "5=14=12=12=H=D=0123456789=X=[NO]", CevapLine };
-    HeaderEdits e;
-    GridRows rows;
-    QVERIFY_THROWS_EXCEPTION(EConvertError, TextToGrid(lines, e, rows));
-    QCOMPARE(e.FormAd, QStringLiteral("ORNEK"));
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0][ColLength], QStringLiteral("15"));
-    QCOMPARE(rows[1][ColName], QStringLiteral("NO"));
-    QCOMPARE(rows[1][ColArrangement], QStringLiteral("="));
-    QCOMPARE(rows[1][ColLength], QString());
-    QVERIFY(IsEmptyRow(rows[2]));
+    TDefinitionModel m;
+    m.Open(bytesOf("60=48=3=D=F\r\n" + AdLine + "\r\n" + CevapLine + "\r\n01=02=03=03=H=D=AB=X=[C]\r\n"));
+    auto sideFile = [&m] { return SideFileLines(QStringLiteral("F"), GridOf(m)); };
+    QCOMPARE(sideFile(), (QStringList{ "F", "AD:1-15", "CEVAP:16-20", "C:36-1" }));
+    m.MoveRow(1, 0);
+    QCOMPARE(sideFile(), (QStringList{ "F", "CEVAP:1-20", "AD:21-15", "C:36-1" }));
+    m.RemoveRow(1);
+    QCOMPARE(sideFile(), (QStringList{ "F", "CEVAP:1-20", "C:21-1" }));
+    m.AddEmptyRow();
+    QCOMPARE(sideFile(), (QStringList{ "F", "CEVAP:1-20", "C:21-1", ":-" }));
+    m.MoveRow(2, 0);
+    QCOMPARE(sideFile(), (QStringList{ "F", ":-", "CEVAP:1-20", "C:21-1" }));
+    QCOMPARE(m.Lines(), (QStringList{ "60=48=3=D=F", CevapLine, "01=02=03=03=H=D=AB=X=[C]" }));
+    // The only row left is emptied, not removed.
+    m.RemoveRow(0);
+    m.RemoveRow(0);
+    m.RemoveRow(0);
+    QCOMPARE(m.Rows().size(), 1);
+    QCOMPARE(sideFile(), (QStringList{ "F", ":-" }));
+    QCOMPARE(m.Lines(), QStringList{ "60=48=3=D=F" });
 }
 
-void TestDefinitionText::textToGridEmptiesEveryRowFirst()
+void TestDefinitionText::changedEditsMakeTheHeader_data()
 {
-    HeaderEdits e;
-    GridRows rows{ row("OLD", "01", "02", "03", "04", "D", "AB", "1", "2"), row("OLD2", "01", "02", "03", "04", "D", "AB", "3", "2") };
-    QVERIFY_THROWS_EXCEPTION(EConvertError, TextToGrid({ "60=48=3=T=YENI", "x", CevapLine }, e, rows));
-    QCOMPARE(rows.size(), 2);
-    for (const GridRow &r : rows)
-        QVERIFY(r[ColName] != QLatin1String("OLD") && r[ColName] != QLatin1String("OLD2") && r[ColStart].isEmpty());
-
-    TextToGrid({}, e, rows);
-    QCOMPARE(rows.size(), 0);
-    QCOMPARE(e.TMYer, QStringLiteral("SAĞDA"));
-    QVERIFY(e.TMSayi.isEmpty() && e.SutSayi.isEmpty() && e.FormAd.isEmpty());
-}
-
-void TestDefinitionText::computeStarts_data()
-{
-    QTest::addColumn<GridRows>("rows");
-    QTest::addColumn<int>("lineCount");
-    QTest::addColumn<QStringList>("starts");
-    const GridRow ad = row("AD", "01", "29", "05", "19", "D", "A", "9", "15");
-    const GridRow cevap = row("CEVAP", "30", "49", "03", "07", "Y", "A", "9", "20");
-    QTest::newRow("two fields") << GridRows{ ad, cevap } << 3 << QStringList{ "1", "16" };
-    QTest::newRow("moved") << GridRows{ cevap, ad } << 3 << QStringList{ "1", "21" };
-    QTest::newRow("added row gets no start") << GridRows{ ad, cevap, GridRow() } << 3 << QStringList{ "1", "16", "" };
-    QTest::newRow("fewer rows than lines") << GridRows{ ad } << 5 << QStringList{ "1" };
-    QTest::newRow("header only") << GridRows{ GridRow() } << 1 << QStringList{ "" };
-}
-
-void TestDefinitionText::computeStarts()
-{
-    QFETCH(GridRows, rows);
-    QFETCH(int, lineCount);
-    QFETCH(QStringList, starts);
-    ComputeStarts(lineCount, rows);
-    QCOMPARE(rows.size(), starts.size());
-    for (int i = 0; i < starts.size(); ++i)
-        QCOMPARE(rows[i][ColStart], starts[i]);
-}
-
-void TestDefinitionText::computeStartsConversionError()
-{
-    // An empty row dragged to the top has no length.
-    GridRows rows{ GridRow(), row("AD", "01", "29", "05", "19", "D", "A", "7", "15"), row("B", "01", "02", "03", "03", "D", "AB", "8", "1") };
-    try {
-        ComputeStarts(3, rows);
-        QFAIL("no conversion error");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'' is not a valid integer value"));
-    }
-    QCOMPARE(rows[0][ColStart], QStringLiteral("1"));
-    QCOMPARE(rows[1][ColStart], QStringLiteral("7"));
-    QCOMPARE(rows[2][ColStart], QStringLiteral("8"));
-}
-
-void TestDefinitionText::padTwoDigits_data()
-{
-    QTest::addColumn<QString>("in");
-    QTest::addColumn<QString>("out");
-    QTest::newRow("5") << "5" << "05";
-    QTest::newRow("14") << "14" << "14";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("100") << "100" << "100";
-    QTest::newRow("letter") << "a" << "0a";
-}
-
-void TestDefinitionText::padTwoDigits()
-{
-    QFETCH(QString, in);
-    QTEST(DefinitionLayout::PadTwoDigits(in), "out");
-}
-
-void TestDefinitionText::headerLine_data()
-{
-    QTest::addColumn<QString>("tmSayi");
-    QTest::addColumn<QString>("sutSayi");
-    QTest::addColumn<QString>("side");
-    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("line");
-    QTest::newRow("left") << "60" << "48" << "SOLDA" << "ORNEK" << "60=48=3=T=ORNEK";
-    QTest::newRow("right") << "60" << "48" << "SAĞDA" << "ORNEK" << "60=48=3=D=ORNEK";
-    QTest::newRow("small solda") << "60" << "48" << "solda" << "A" << "60=48=3=D=A";
-    QTest::newRow("no side") << "60" << "48" << "" << "" << "60=48=3=D=";
-    QTest::newRow("one-digit counts") << "9" << "8" << "SOLDA" << "YENI" << "09=08=3=T=YENI";
-    QTest::newRow("texts as typed") << " 6" << "abc" << "SOLDA" << " N " << " 6=abc=3=T= N ";
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("unchanged") << "60=48=5=t=A" << QStringList{ "60", "48", "SAĞDA", "A" } << "60=48=5=t=A";
+    QTest::newRow("count typed with one digit") << "09=48=5=t=A" << QStringList{ "9", "48", "SAĞDA", "A" } << "09=48=5=t=A";
+    QTest::newRow("name changed, MinOkuma kept") << "60=48=5=t=A" << QStringList{ "60", "48", "SAĞDA", "B" } << "60=48=5=t=B";
+    QTest::newRow("side changed") << "60=48=5=t=A" << QStringList{ "60", "48", "SOLDA", "A" } << "60=48=5=T=A";
+    QTest::newRow("name given where none was") << "60=48=3=T=" << QStringList{ "60", "48", "SOLDA", "YENI" } << "60=48=3=T=YENI";
+    QTest::newRow("count changed") << " 60 =48=3=D=A" << QStringList{ "30", "48", "SAĞDA", "A" } << "30=48=3=D=A";
 }
 
-void TestDefinitionText::headerLine()
+void TestDefinitionText::changedEditsMakeTheHeader()
 {
-    QFETCH(QString, tmSayi);
-    QFETCH(QString, sutSayi);
-    QFETCH(QString, side);
-    QFETCH(QString, name);
-    QTEST(HeaderLine({ tmSayi, sutSayi, side, name }), "line");
+    QFETCH(QString, line);
+    QFETCH(QStringList, edits);
+    TDefinitionModel m;
+    m.Open(bytesOf(line));
+    m.SetHeader(HeaderOf({ edits.at(0), edits.at(1), edits.at(2), edits.at(3) }, EditsOf(m), m));
+    QTEST(m.Lines().constFirst(), "written");
+    QVERIFY(m.Misreadings(m.FileBytes()).isEmpty());
 }
 
-void TestDefinitionText::gridToText_data()
+void TestDefinitionText::writtenLinesReadBack_data()
 {
-    QTest::addColumn<GridRows>("rows");
-    QTest::addColumn<QStringList>("fieldLines");
-    const GridRow no = row("NO", "05", "14", "12", "12", "D", "0123456789", "1", "1");
-    QTest::newRow("one row") << GridRows{ no } << QStringList{ "05=14=12=12=H=D=0123456789=X=[NO]" };
-    QTest::newRow("one-digit numbers") << GridRows{ row("NO", "5", "14", "2", "2", "D", "0123456789") }
-                                       << QStringList{ "05=14=02=02=H=D=0123456789=X=[NO]" };
-    QTest::newRow("cut-short row") << GridRows{ row("", "05", "14", "12", "1", "", "", "", "10") }
-                                   << QStringList{ "05=14=12=01=H===X=[]" };
-    QTest::newRow("no field") << GridRows{ GridRow() } << QStringList();
-    QTest::newRow("no row at all") << GridRows{} << QStringList();
-    QTest::newRow("empty row on top") << GridRows{ GridRow(), no } << QStringList{ "05=14=12=12=H=D=0123456789=X=[NO]" };
-    QTest::newRow("empty rows between and after")
-        << GridRows{ no, GridRow(), no, GridRow() }
-        << QStringList{ "05=14=12=12=H=D=0123456789=X=[NO]", "05=14=12=12=H=D=0123456789=X=[NO]" };
-    GridRow startOnly;
-    startOnly[ColStart] = "1";
-    QTest::newRow("row with only a start") << GridRows{ startOnly, no } << QStringList{ "05=14=12=12=H=D=0123456789=X=[NO]" };
+    QTest::addColumn<QString>("line");
+    QTest::newRow("designer's own") << AdLine;
+    QTest::newRow("trailing fields") << "5=14=12=12=H=D=0123456789=X=[NO]=AB= 5 =S";
+    QTest::newRow("only a check") << "05=14=12=12=H=D=0123456789=X=[NO]===S";
+    QTest::newRow("no name") << "05=14=12=12=H=D=0123";
+    QTest::newRow("ends in =") << "05=14=12=12=H=D=0123456789=X=[NO]=";
+    QTest::newRow("negative and large") << "-5=100=0=12=H=Y=AB=X=[NO]";
+    QTest::newRow("blank values") << "05=14=12=12=H=D= 12 =X=[NO]";
 }
 
-void TestDefinitionText::gridToText()
+// A field written in the designer's layout reads back as the same field.
+void TestDefinitionText::writtenLinesReadBack()
 {
-    QFETCH(GridRows, rows);
-    QFETCH(QStringList, fieldLines);
-    const QStringList text = GridToText({ "60", "48", "SOLDA", "ORNEK" }, rows);
-    QCOMPARE(text, QStringList{ "60=48=3=T=ORNEK" } + fieldLines);
+    QFETCH(QString, line);
+    const FieldDefinition f = FormDefinition::ParseField(FormDefinition::SplitFields(line));
+    const QString written = FormDefinition::FieldLine(f);
+    QCOMPARE(FormDefinition::ParseField(FormDefinition::SplitFields(written)), f);
+    QVERIFY(written.startsWith(FormDefinition::TwoDigits(f.TmBas) + u'='));
 }
 
-void TestDefinitionText::roundTripOfDesignerLines()
+void TestDefinitionText::misreadingsAreNamed()
 {
-    // What the designer writes it reads back unchanged.
-    const QStringList lines{ "60=48=3=D=ÖRNEK FORM", AdLine, CevapLine, "05=05=07=07=H=D=X=X=[Ş]",
-                             "14=05=19=12=H=D=0123456789=X=[TERS]" };
-    HeaderEdits e;
-    GridRows rows;
-    TextToGrid(lines, e, rows);
-    ComputeStarts(lines.size(), rows);
-    QCOMPARE(GridToText(e, rows), lines);
-
-    // What the grid does not carry is lost.
-    TextToGrid({ "60=48=5=T=A", AdLine + "~21", "05=14=12=12=H=D=0123456789=X=[NO]=K=3=S" }, e, rows);
-    QCOMPARE(GridToText(e, rows), (QStringList{ "60=48=3=T=A", AdLine, "05=14=12=12=H=D=0123456789=X=[NO]" }));
+    TDefinitionModel m;
+    m.Open(bytesOf("60=48=3=D=F\r\n05=14=12=12=H=D=0123456789=X=[NO]  \r\n" + AdLine + "\r\n"));
+    QCOMPARE(m.Rows().at(0).field.AlanAd, QStringLiteral("[NO]  "));
+    // Last in the file, the name's blanks are cut by the reader.
+    m.MoveRow(0, 1);
+    const QStringList misread = m.Misreadings(m.FileBytes());
+    QCOMPARE(misread, QStringList{ "3. satır (NO]  ): alan adı başka okunur." });
+    QVERIFY(m.Misreadings(SaveFile::EncodeLines({ "60=48=3=D=F", AdLine })).contains("2 alan yerine 1 alan okunur."));
+    QVERIFY(m.Misreadings("60=48=3=D=F\r\nx\r\n").constLast().startsWith("2. satır okunamaz: 'x'"));
 }
 
 void TestDefinitionText::sideFile()
 {
-    const GridRows rows{ row("AD", "01", "29", "05", "19", "D", "A", "1", "15"), GridRow(),
-                         row("CEVAP", "30", "49", "03", "07", "Y", "A", "16", "20") };
+    GridRows rows(3);
+    rows[0][ColName] = "AD";
+    rows[0][ColStart] = "1";
+    rows[0][ColLength] = "15";
+    rows[2][ColName] = "CEVAP";
+    rows[2][ColStart] = "16";
+    rows[2][ColLength] = "20";
     QCOMPARE(SideFileLines("ORNEK", rows), (QStringList{ "ORNEK", "AD:1-15", ":-", "CEVAP:16-20" }));
     QCOMPARE(SideFileLines("", {}), QStringList{ "" });
 }

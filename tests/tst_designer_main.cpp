@@ -25,6 +25,14 @@ static const QString AdLine = QStringLiteral("01=29=05=19=H=D=ABCÇDEFGĞHIİJKL
 static const QString CevapLine = QStringLiteral("30=49=03=07=H=Y=ABCDE=X=[CEVAP]");
 static const QString NoLine = QStringLiteral("05=14=12=12=H=D=0123456789=X=[NO]");
 
+static bool IsEmptyRow(const GridRow &row)
+{
+    for (const QString &cell : row)
+        if (!cell.isEmpty())
+            return false;
+    return true;
+}
+
 class TstDesignerMain : public QObject {
     Q_OBJECT
 private slots:
@@ -36,9 +44,11 @@ private slots:
     void openDefinition();
     void openCancelledOrMissing();
     void openBadNumberEmptiesEveryRow();
+    void openOneDigitNumbers();
     void saveRoundTrip();
-    void saveLosesWhatTheGridDoesNotCarry();
-    void saveCancelledStillRebuildsText();
+    void saveKeepsWhatTheGridDoesNotShow();
+    void saveCancelledWritesNothing();
+    void saveReadOtherwiseAsksFirst();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
     void saveEmptyRowsAndOneDigitCounts();
@@ -241,30 +251,46 @@ void TstDesignerMain::openCancelledOrMissing()
     openFile("YOK.fmt");
     QCOMPARE(fx->errorBoxes().size(), 1);
     QVERIFY2(fx->errorBoxes().at(0).text.startsWith(QStringLiteral("Cannot open file \"")), qPrintable(fx->errorBoxes().at(0).text));
-    QVERIFY(w->Memo2->Lines().isEmpty());
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ Header, AdLine }));
     QCOMPARE(w->RzStringGrid1->rows(), before);
     QCOMPARE(w->EdtFormAd->text(), QStringLiteral("ÖRNEK ŞIK"));
 }
 
 void TstDesignerMain::openBadNumberEmptiesEveryRow()
 {
-    fx->writeFile("Fmt/ESKI.fmt", DesignerFixture::fileBytes({ "60=48=3=D=ESKI", AdLine, CevapLine, NoLine, NoLine }));
+    fx->writeFile("Fmt/ORNEK.fmt", DesignerFixture::fileBytes({ "60=48=3=D=ORNEK", AdLine, CevapLine, NoLine, NoLine }));
+    fx->writeFile("Fmt/KOPYA.fmt", DesignerFixture::fileBytes({ "50=48=3=T=ORNEK", CevapLine, "5=14=x=12=H=D=0123456789=X=[NO]", AdLine }));
+    QVERIFY(fx->start());
+    openFile("ORNEK.fmt");
+    TMainFrm *w = fx->form.get();
+    const GridRows before = w->RzStringGrid1->rows();
+    openFile("KOPYA.fmt");
+    QCOMPARE(fx->errorBoxes().size(), 1);
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(fx->errorBoxes().at(0).caption, QStringLiteral("Selvora FMT"));
+    // Nothing of the failed file is shown or saved: the definition opened
+    // before stays, and "Kaydet" proposes its file, not the form name.
+    QCOMPARE(w->RzStringGrid1->rows(), before);
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ "60=48=3=D=ORNEK", AdLine, CevapLine, NoLine, NoLine }));
+    QString proposed;
+    fx->useFileDialog(w->BitBtn1, "SD", QString(), [&](QFileDialog *d) {
+        proposed = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+    });
+    QCOMPARE(proposed, QStringLiteral("ORNEK.fmt"));
+}
+
+// A line the reader program loads opens without an error, numbers of one
+// digit included.
+void TstDesignerMain::openOneDigitNumbers()
+{
     fx->writeFile("Fmt/YENI.fmt", DesignerFixture::fileBytes({ "50=48=3=T=YENI", CevapLine, "5=14=12=12=H=D=0123456789=X=[NO]", AdLine }));
     QVERIFY(fx->start());
-    openFile("ESKI.fmt");
     openFile("YENI.fmt");
-    QCOMPARE(fx->errorBoxes().size(), 1);
-    // The NO line's character 15 is "=", so its columns count: characters 10-11.
-    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'2=' is not a valid integer value."));
-    QCOMPARE(fx->errorBoxes().at(0).caption, QStringLiteral("Selvora FMT"));
-    TMainFrm *w = fx->form.get();
-    QCOMPARE(w->EdtFormAd->text(), QStringLiteral("YENI"));
-    QCOMPARE(w->RzStringGrid1->RowCount(), 4);
-    QCOMPARE(column(ColName), (QStringList{ "CEVAP", "NO", "" }));
-    QCOMPARE(column(ColLength), (QStringList{ "20", "", "" }));
-    // The starts are not computed.
-    QCOMPARE(column(ColStart), (QStringList{ "", "", "" }));
-    QVERIFY(IsEmptyRow(w->RzStringGrid1->rows().at(2)));
+    QVERIFY(fx->errorBoxes().isEmpty());
+    QCOMPARE(column(ColName), (QStringList{ "CEVAP", "NO", "AD" }));
+    QCOMPARE(column(ColFirstRow), (QStringList{ "30", "05", "01" }));
+    QCOMPARE(column(ColLength), (QStringList{ "20", "1", "15" }));
+    QCOMPARE(column(ColStart), (QStringList{ "1", "21", "22" }));
 }
 
 void TstDesignerMain::saveRoundTrip()
@@ -294,23 +320,59 @@ void TstDesignerMain::saveRoundTrip()
     QVERIFY(fx->requests.isEmpty());
 }
 
-void TstDesignerMain::saveLosesWhatTheGridDoesNotCarry()
+void TstDesignerMain::saveKeepsWhatTheGridDoesNotShow()
 {
-    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=4=D=A", AdLine + "~21", NoLine + "=SABIT=5=S" }));
+    const QByteArray original = DesignerFixture::fileBytes({ "60=48=4=D=A", AdLine + "~21", NoLine + "=SABIT=5=S" });
+    fx->writeFile("Fmt/A.fmt", original);
     QVERIFY(fx->start());
     openFile("A.fmt");
     fx->useFileDialog(fx->form->BitBtn1, "SD", "B.fmt");
-    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine, NoLine }));
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), original);
+    // A new name rewrites the header alone, its MinOkuma kept.
+    fx->form->EdtFormAd->setText("C");
+    fx->useFileDialog(fx->form->BitBtn1, "SD", "C.fmt");
+    QCOMPARE(fx->readFile("Fmt/C.fmt"), DesignerFixture::fileBytes({ "60=48=4=D=C", AdLine + "~21", NoLine + "=SABIT=5=S" }));
+    QVERIFY(fx->requests.isEmpty());
 }
 
-void TstDesignerMain::saveCancelledStillRebuildsText()
+// A name whose last blanks the reader cuts once its line ends the file: the
+// save names the line and asks; "No" writes nothing.
+void TstDesignerMain::saveReadOtherwiseAsksFirst()
+{
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", NoLine + "  ", AdLine }));
+    QVERIFY(fx->start());
+    openFile("A.fmt");
+    TMainFrm *w = fx->form.get();
+    dragRow(1, 2);
+    QCOMPARE(column(ColName), (QStringList{ "AD", "NO]  " }));
+    {
+        ModalCloser dialogs(ModalCloser::FileDialog);
+        fx->answer(Dlg::No);
+        fx->click(w->BitBtn1);
+        QTRY_COMPARE(fx->requests.size(), 1);
+        const Dlg::Request asked = fx->requests.at(0);
+        QCOMPARE(asked.caption, QStringLiteral("Onay Gerekli !"));
+        QCOMPARE(asked.buttons, int(Dlg::Yes | Dlg::No));
+        QVERIFY2(asked.text.contains(QStringLiteral("3. satır (NO]  ): alan adı başka okunur.")), qPrintable(asked.text));
+        QTest::qWait(100);
+        QCOMPARE(dialogs.closed, 0);
+    }
+
+    fx->requests.clear();
+    fx->answer(Dlg::Yes);
+    fx->useFileDialog(w->BitBtn1, "SD", "B.fmt");
+    QCOMPARE(fx->requests.size(), 1);
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine, NoLine + "  " }));
+}
+
+void TstDesignerMain::saveCancelledWritesNothing()
 {
     fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "60=48=3=D=A", AdLine + "~21" }));
     QVERIFY(fx->start());
     openFile("A.fmt");
     const QStringList files = QDir(fx->path("Fmt")).entryList(QDir::Files);
     fx->useFileDialog(fx->form->BitBtn1, "SD", QString());
-    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "60=48=3=D=A", AdLine }));
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "60=48=3=D=A", AdLine + "~21" }));
     QCOMPARE(QDir(fx->path("Fmt")).entryList(QDir::Files), files);
 }
 
@@ -369,9 +431,9 @@ void TstDesignerMain::saveEmptyRowsAndOneDigitCounts()
     QCOMPARE(w->RzStringGrid1->RowCount(), 5);
     dragRow(3, 1);
     QCOMPARE(column(ColName), (QStringList{ "", "AD", "CEVAP", "" }));
-    // Its missing length ends the recomputation of the starts.
-    QCOMPARE(fx->errorBoxes().size(), 1);
-    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'' is not a valid integer value."));
+    // An empty row has no start and takes none from the rows after it.
+    QCOMPARE(column(ColStart), (QStringList{ "", "1", "16", "" }));
+    QVERIFY(fx->errorBoxes().isEmpty());
 
     DesignerFixture::focus(w->EdtTMSayi);
     w->EdtTMSayi->selectAll();
@@ -656,8 +718,9 @@ void TstDesignerMain::saveRefusesWhatTheHeaderCannotHold()
         QVERIFY(fx->requests.isEmpty());
         const QStringList saved = StrUtils::SplitLines(Ansi::decode(fx->readFile("Fmt/B.FMT")));
         QCOMPARE(saved.size(), 2);
-        QCOMPARE(HeaderFromLine(saved.at(0)).TMSayi, edit == u"EdtTMSayi" ? typed.rightJustified(2, u'0') : "60");
-        QCOMPARE(HeaderFromLine(saved.at(0)).FormAd, edit == u"EdtFormAd" ? typed : "A");
+        const FormHeader read = FormDefinition::ParseHeader(FormDefinition::SplitFields(saved.at(0)));
+        QCOMPARE(read.TmSay, edit == u"EdtTMSayi" ? typed.toInt() : 60);
+        QCOMPARE(read.Formad, edit == u"EdtFormAd" ? typed : "A");
         return;
     }
     // A file dialog that would open is closed and noted.
@@ -954,7 +1017,7 @@ void TstDesignerMain::rowMoveByDragRecomputesStarts()
     dragRow(2, 1);
     QCOMPARE(column(ColName), (QStringList{ "CEVAP", "AD", "NO" }));
     QCOMPARE(column(ColStart), (QStringList{ "1", "21", "36" }));
-    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ Header, AdLine, CevapLine, NoLine }));
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ Header, CevapLine, AdLine, NoLine }));
     dragRow(1, 3);
     QCOMPARE(column(ColName), (QStringList{ "AD", "NO", "CEVAP" }));
     QCOMPARE(column(ColStart), (QStringList{ "1", "16", "17" }));
@@ -982,14 +1045,14 @@ void TstDesignerMain::addAndDeleteRowsWithShortcuts()
     QCOMPARE(g->RowCount(), 5);
     QVERIFY(IsEmptyRow(g->rows().at(3)) && g->rows().at(3)[ColStart].isEmpty());
 
-    // The current row goes; the starts stay as they were.
+    // The current row goes; the starts follow.
     fx->click(g->viewport(), g->visualRect(g->model()->index(1, ColName)).center());
     QCOMPARE(g->Row(), 2);
     DesignerFixture::focus(g);
     QTest::keyClick(fx->window(), Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(column(ColName), (QStringList{ "AD", "NO", "" }));
-    QCOMPARE(column(ColStart), (QStringList{ "1", "36", "" }));
-    QCOMPARE(w->Memo2->Lines().size(), 4);
+    QCOMPARE(column(ColStart), (QStringList{ "1", "16", "" }));
+    QCOMPARE(w->Memo2->Lines(), (QStringList{ Header, AdLine, NoLine }));
 
     // Several rows selected: only the current one goes.
     fx->click(g->viewport(), g->visualRect(g->model()->index(0, ColName)).center());
@@ -1071,8 +1134,8 @@ void TstDesignerMain::sideFileAfterMoveAndDelete()
     });
     QTest::keyClick(fx->window(), Qt::Key_B, Qt::ControlModifier);
     QTRY_VERIFY(QFile::exists(fx->path("Fmt/yan.txt")));
-    // The starts as shown: the gap left by the deletion stays.
-    QCOMPARE(fx->readFile("Fmt/yan.txt"), Ansi::encode("ŞEKİL\r\nNO:1-1\r\nCEVAP:17-20\r\n:-\r\n"));
+    // The starts of the data line the definition now makes.
+    QCOMPARE(fx->readFile("Fmt/yan.txt"), Ansi::encode("ŞEKİL\r\nNO:1-1\r\nCEVAP:2-20\r\n:-\r\n"));
 }
 
 // Each field's start and length in the side file are where the reader

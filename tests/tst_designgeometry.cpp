@@ -2,13 +2,12 @@
 // shown for a point, the cells a rectangle covers, and the lines of the
 // design load and close with the placement of their pictures.
 #include "designgeometry.h"
-#include "definitionlayout.h"
+#include "designrows.h"
 #include "errors.h"
 
 #include <QtTest>
 
 using namespace DesignGeometry;
-using namespace DefinitionLayout;
 
 class TestDesignGeometry : public QObject {
     Q_OBJECT
@@ -29,6 +28,8 @@ private slots:
     void parseFieldLine();
     void loadedLinesComeBackUnchanged_data();
     void loadedLinesComeBackUnchanged();
+    void inReadingOrder_data();
+    void inReadingOrder();
     void header();
 };
 
@@ -176,39 +177,42 @@ void TestDesignGeometry::heldSelectionHeight()
     QTEST(HeldSelectionHeight(firstRow, 60, top), "height");
 }
 
+static DesignedField fieldOf(const QString &line)
+{
+    DesignedField d;
+    d.field = FormDefinition::ParseField(FormDefinition::SplitFields(line));
+    d.line = line;
+    return d;
+}
+
 void TestDesignGeometry::parseFieldLine_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("left");
     QTest::addColumn<QStringList>("expected"); // TmBas, TmBit, Sutunbas, SutunBit, HSabit, YatDik, Deger, XSabit, OkumaYon, AlanAd
-    QTest::newRow("closed line") << "01=29=05=19=H=D=ABC=X=[AD]~21" << false
-                                 << QStringList{ "01", "29", "05", "19", "H", "D", "ABC", "[AD]", "21", "AD" };
-    QTest::newRow("bare suffix") << "01=29=05=19=H=D=ABC=X=[AD]~" << false
-                                 << QStringList{ "01", "29", "05", "19", "H", "D", "ABC", "[AD]", "", "AD" };
     QTest::newRow("saved, right, forward") << "01=10=12=10=H=Y=ABC=X=[S]" << false
-                                           << QStringList{ "01", "10", "12", "10", "H", "Y", "ABC", "[S]", "11", "S" };
+                                           << QStringList{ "01", "10", "12", "10", "H", "Y", "ABC", "X", "11", "S" };
     QTest::newRow("saved, right, reversed") << "10=01=10=12=H=Y=ABC=X=[S]" << false
-                                            << QStringList{ "10", "01", "10", "12", "H", "Y", "ABC", "[S]", "22", "S" };
+                                            << QStringList{ "10", "01", "10", "12", "H", "Y", "ABC", "X", "22", "S" };
     QTest::newRow("saved, left, forward") << "51=47=12=14=H=D=ABCDE=X=[L]" << true
-                                          << QStringList{ "51", "47", "12", "14", "H", "D", "ABCDE", "[L]", "11", "L" };
+                                          << QStringList{ "51", "47", "12", "14", "H", "D", "ABCDE", "X", "11", "L" };
     QTest::newRow("saved, left, reversed") << "47=51=14=12=H=D=ABCDE=X=[L]" << true
-                                           << QStringList{ "47", "51", "14", "12", "H", "D", "ABCDE", "[L]", "22", "L" };
+                                           << QStringList{ "47", "51", "14", "12", "H", "D", "ABCDE", "X", "22", "L" };
     QTest::newRow("one-bubble X") << "05=05=07=07=H=D=X=X=[T]" << false
-                                  << QStringList{ "05", "05", "07", "07", "H", "D", "X", "[T]", "11", "T" };
-    QTest::newRow("values ending in X") << "05=07=07=07=H=D=ABX=X=[T]" << false
-                                        << QStringList{ "05", "07", "07", "07", "H", "D", "ABX", "[T]", "11", "T" };
-    QTest::newRow("values starting with X") << "05=07=07=07=H=D=XYZ=X=[T]~11" << false
-                                            << QStringList{ "05", "07", "07", "07", "H", "D", "XYZ", "[T]", "11", "T" };
+                                  << QStringList{ "05", "05", "07", "07", "H", "D", "X", "X", "11", "T" };
+    QTest::newRow("blanks and one digit") << " 5 =14= 12=12=H= D =0123456789= X=[NO]" << false
+                                          << QStringList{ "05", "14", "12", "12", "H", "D", "0123456789", " ", "11", "NO" };
     QTest::newRow("tilde in the name") << "10=01=10=12=H=Y=ABC=X=[A~12B]" << false
-                                       << QStringList{ "10", "01", "10", "12", "H", "Y", "ABC", "[A", "22", "A~12B" };
+                                       << QStringList{ "10", "01", "10", "12", "H", "Y", "ABC", "X", "22", "A~12B" };
 }
 
+// A loaded field's design entry holds the numbers and texts the reader reads.
 void TestDesignGeometry::parseFieldLine()
 {
     QFETCH(QString, line);
     QFETCH(bool, left);
     QFETCH(QStringList, expected);
-    const DefinitionRow r = ParseFieldLine(line, left);
+    const DefinitionRow r = DesignRows::RowOf(fieldOf(line), 0, left);
     QCOMPARE((QStringList{ r.TmBas, r.TmBit, r.Sutunbas, r.SutunBit, r.HSabit, r.YatDik, r.Deger, r.XSabit, r.OkumaYon, r.AlanAd }),
              expected);
 }
@@ -217,39 +221,75 @@ void TestDesignGeometry::loadedLinesComeBackUnchanged_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("left");
-    QTest::addColumn<QString>("closed");
-    QTest::newRow("right, forward") << "01=10=12=10=H=Y=ABC=X=[S]" << false << "01=10=12=10=H=Y=ABC=X=[S]~11";
-    QTest::newRow("right, reversed") << "10=01=10=12=H=Y=ABC=X=[S]" << false << "10=01=10=12=H=Y=ABC=X=[S]~22";
-    QTest::newRow("left, reversed rows") << "47=51=12=14=H=D=ABCDE=X=[L]" << true << "47=51=12=14=H=D=ABCDE=X=[L]~21";
-    QTest::newRow("closed, left") << "51=47=12=14=H=D=ABCDE=X=[L]~11" << true << "51=47=12=14=H=D=ABCDE=X=[L]~11";
-    QTest::newRow("X value") << "05=05=07=07=H=D=X=X=[T]" << false << "05=05=07=07=H=D=X=X=[T]~11";
-    QTest::newRow("bare suffix") << "05=06=07=07=H=D=AB=X=[T]~" << false << "05=06=07=07=H=D=AB=X=[T]~";
+    QTest::newRow("right, forward") << "01=10=12=10=H=Y=ABC=X=[S]" << false;
+    QTest::newRow("right, reversed") << "10=01=10=12=H=Y=ABC=X=[S]" << false;
+    QTest::newRow("left, reversed rows") << "47=51=12=14=H=D=ABCDE=X=[L]" << true;
+    QTest::newRow("left, forward") << "51=47=12=14=H=D=ABCDE=X=[L]" << true;
+    QTest::newRow("X value") << "05=05=07=07=H=D=X=X=[T]" << false;
+    QTest::newRow("past the last row") << "55=70=07=07=H=Y=A=X=[T]" << false;
+    QTest::newRow("past the last row, left") << "05=-3=07=07=H=Y=A=X=[T]" << true;
+    QTest::newRow("columns 49 to 60") << "05=05=49=60=H=D=A=X=[T]" << true;
+    QTest::newRow("wholly off the sheet") << "70=99=60=90=H=D=A=X=[T]" << false;
+    QTest::newRow("far off") << "1=2000000000=-2000000000=3=H=D=A=X=[T]" << false;
 }
 
+// Placed and closed without a move, a field keeps its numbers; its picture
+// shows the cells of the sheet it covers.
 void TestDesignGeometry::loadedLinesComeBackUnchanged()
 {
     QFETCH(QString, line);
     QFETCH(bool, left);
-    DefinitionRow r = ParseFieldLine(line, left);
-    const QRect p = PlacementOf(r.TmBas.toInt(), r.TmBit.toInt(), r.Sutunbas.toInt(), r.SutunBit.toInt(), r.RowsBackward(),
-                                r.ColumnsBackward(), 60, left);
-    const FieldNumbers n = NumbersOf(p, r.RowsBackward(), r.ColumnsBackward(), 60, left);
-    r.TmBas = TwoDigits(n.TmBas);
-    r.TmBit = TwoDigits(n.TmBit);
-    r.Sutunbas = TwoDigits(n.Sutunbas);
-    r.SutunBit = TwoDigits(n.SutunBit);
-    QTEST(CloseLine(r), "closed");
+    const DesignedField d = fieldOf(line);
+    DefinitionRow r = DesignRows::RowOf(d, 0, left);
+    r.Placed = DesignRows::PictureRect(r, 60, left);
+    r.PlacedDirection = r.OkumaYon;
+    QVERIFY(SheetBounds(60).contains(r.Placed));
+    QVERIFY(r.Placed.width() >= Pitch && r.Placed.height() >= Pitch);
+    const FieldNumbers n = DesignRows::ClosedNumbers(r, r.Placed, 60, left);
+    QCOMPARE((QList<int>{ n.TmBas, n.TmBit, n.Sutunbas, n.SutunBit }),
+             (QList<int>{ d.field.TmBas, d.field.TmBit, d.field.Sutunbas, d.field.SutunBit }));
+    // On the sheet the picture's own numbers are the field's too.
+    const auto onSheet = [](int n, int last) { return n >= 1 && n <= last; };
+    if (onSheet(d.field.TmBas, 60) && onSheet(d.field.TmBit, 60) && onSheet(d.field.Sutunbas, Columns)
+        && onSheet(d.field.SutunBit, Columns)) {
+        const FieldNumbers p = NumbersOf(r.Placed, r.RowsBackward(), r.ColumnsBackward(), 60, left);
+        QCOMPARE((QList<int>{ p.TmBas, p.TmBit, p.Sutunbas, p.SutunBit }),
+                 (QList<int>{ d.field.TmBas, d.field.TmBit, d.field.Sutunbas, d.field.SutunBit }));
+    }
+    // Moved by a cell, it takes the picture's numbers.
+    const FieldNumbers moved = DesignRows::ClosedNumbers(r, r.Placed.translated(0, Pitch), 60, left);
+    QCOMPARE(moved.TmBas, NumbersOf(r.Placed.translated(0, Pitch), r.RowsBackward(), r.ColumnsBackward(), 60, left).TmBas);
+    QCOMPARE(DesignRows::FieldOf(r), d.field);
+}
+
+void TestDesignGeometry::inReadingOrder_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QList<int>>("shown"); // rows 1 to 6 from the top, columns 3 to 5 from the marks
+    QTest::newRow("left, 11") << true << "11" << QList<int>{ 1, 6, 3, 5 };
+    QTest::newRow("left, 22") << true << "22" << QList<int>{ 6, 1, 5, 3 };
+    QTest::newRow("right, 11") << false << "11" << QList<int>{ 1, 6, 5, 3 };
+    QTest::newRow("right, 12") << false << "12" << QList<int>{ 1, 6, 3, 5 };
+    QTest::newRow("right, 21") << false << "21" << QList<int>{ 6, 1, 5, 3 };
+}
+
+// The row dialog's numbers run as the field is read, whichever way it was drawn.
+void TestDesignGeometry::inReadingOrder()
+{
+    QFETCH(bool, left);
+    QFETCH(QString, direction);
+    for (const FieldNumbers drawn : { FieldNumbers{ 6, 1, 5, 3 }, FieldNumbers{ 1, 6, 3, 5 } }) {
+        const FieldNumbers n = InReadingOrder(drawn, direction.at(0) == u'2', direction.at(1) == u'2', left);
+        QTEST((QList<int>{ n.TmBas, n.TmBit, n.Sutunbas, n.SutunBit }), "shown");
+    }
 }
 
 void TestDesignGeometry::header()
 {
-    QCOMPARE(HeaderTmCount("60=48=3=T=A"), 60);
-    QVERIFY(HeaderTmOnLeft("60=48=3=T=A"));
-    QVERIFY(!HeaderTmOnLeft("60=48=3=D=A"));
-    QVERIFY_THROWS_EXCEPTION(EConvertError, HeaderTmCount("9=48=3=T=A"));
-    QCOMPARE(TwoDigits(5), QStringLiteral("05"));
-    QCOMPARE(TwoDigits(-1), QStringLiteral("-1"));
-    QCOMPARE(TwoDigits(123), QStringLiteral("123"));
+    QCOMPARE(FormDefinition::TwoDigits(5), QStringLiteral("05"));
+    QCOMPARE(FormDefinition::TwoDigits(-1), QStringLiteral("-1"));
+    QCOMPARE(FormDefinition::TwoDigits(123), QStringLiteral("123"));
 }
 
 QTEST_APPLESS_MAIN(TestDesignGeometry)

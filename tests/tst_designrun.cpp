@@ -21,6 +21,8 @@ private slots:
     void fieldMovedAndResizedIsSavedWithNewNumbers();
     void editAnExistingField();
     void cancelledEditKeepsThePicture();
+    void rowDialogShowsWhatIsSaved_data();
+    void rowDialogShowsWhatIsSaved();
     void copyAndPaste_data();
     void copyAndPaste();
     void cancelledPasteLeavesNoRow();
@@ -30,6 +32,7 @@ private slots:
     void closedLineLoadsAgain();
     void loadedFieldIsClampedAtTheSheetBottom();
     void conversionErrorStopsTheRun();
+    void rowCountOffTheSurfaceIsRefused();
     void headerEditsRefusedBeforeTheLoad_data();
     void headerEditsRefusedBeforeTheLoad();
     void cancelledNewFieldUsesUpANumber();
@@ -220,6 +223,84 @@ void TstDesignRun::editAnExistingField()
                                                                      "06=06=10=12=H=Y=XYZ=X=[G]" }));
 }
 
+void TstDesignRun::rowDialogShowsWhatIsSaved_data()
+{
+    QTest::addColumn<QString>("line");     // on a sheet of 30 rows, marks on the right
+    QTest::addColumn<int>("arrangement"); // shown: 0 "DİKEY", 1 "YATAY"
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("name");     // typed
+    QTest::addColumn<QString>("lastRow");  // typed; empty: left
+    QTest::addColumn<QString>("values");   // typed; empty: left
+    QTest::addColumn<QString>("saved");
+    // The reader reads "y" as vertical: 10 characters, one per column.
+    QTest::addRow("small y, name changed") << "05=14=21=12=H=y=0123456789=X=[NO]" << 0
+                                           << QStringList{ "05", "14", "21", "12" } << "YENI" << "" << ""
+                                           << "05=14=21=12=H=y=0123456789=X=[YENI]";
+    QTest::addRow("small d, confirmed as it is") << "02=05=10=12=H=d=ABCD=X=[F]" << 0
+                                                 << QStringList{ "02", "05", "10", "12" } << "F" << "" << ""
+                                                 << "02=05=10=12=H=d=ABCD=X=[F]";
+    QTest::addRow("horizontal made vertical") << "02=05=10=12=H=Y=ABC=X=[F]" << 1 << QStringList{ "02", "05", "10", "12" }
+                                              << "F" << "" << "ABCD" << "02=05=10=12=H=D=ABCD=X=[F]";
+    // Typed numbers move the field, and the values go with them.
+    QTest::addRow("last row typed") << "05=14=12=12=H=D=0123456789=X=[NO]" << 0
+                                    << QStringList{ "05", "14", "12", "12" } << "NO" << "09" << "ABCDE"
+                                    << "05=09=12=12=H=D=ABCDE=X=[NO]";
+    QTest::addRow("rows read upwards") << "14=05=12=12=H=D=9876543210=X=[NO]" << 0
+                                       << QStringList{ "14", "05", "12", "12" } << "NO" << "" << ""
+                                       << "14=05=12=12=H=D=9876543210=X=[NO]";
+    QTest::addRow("trailing fields kept") << "05=14=12=12=H=D=0123456789=X=[NO]=AB=5=S" << 0
+                                          << QStringList{ "05", "14", "12", "12" } << "YENI" << "" << ""
+                                          << "05=14=12=12=H=D=0123456789=X=[YENI]=AB=5=S";
+}
+
+// The row dialog shows a loaded field as the reader program reads it, and
+// what it confirms is what the file then says.
+void TstDesignRun::rowDialogShowsWhatIsSaved()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QString, lastRow);
+    QFETCH(QString, values);
+    QFETCH(QString, saved);
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", line }));
+    open("A.fmt");
+    int shownArrangement = -1;
+    QStringList shownNumbers;
+    bool refused = true;
+    design([&](SurfaceHands &s) {
+        WhenModal("FrmSatir", [&](QWidget *m) {
+            auto *d = static_cast<TFrmSatir *>(m);
+            shownArrangement = d->cmbduzen->currentIndex();
+            shownNumbers = QStringList{ d->edtbassat->text(), d->edtbitsat->text(), d->edtbassutun->text(), d->edtbitsutun->text() };
+            QWindow *w = d->windowHandle();
+            auto type = [w](QLineEdit *e, const QString &text) {
+                DesignerFixture::focus(e);
+                e->selectAll();
+                TypeText(w, text);
+            };
+            type(d->EdtAlanAd, name);
+            if (!lastRow.isEmpty())
+                type(d->edtbitsat, lastRow);
+            if (!values.isEmpty()) {
+                if (values.size() == 4)
+                    d->cmbduzen->setCurrentIndex(0);
+                type(d->cmbveriler->lineEdit(), values);
+            }
+            d->Devam->click();
+            refused = d->isVisible();
+            if (refused)
+                d->Button1->click();
+        });
+        s.withMenu(s.field(1), QPoint(8, 8), s.surface->Menupop, [&] { s.surface->FMTSatrOlutur1->trigger(); });
+        QTRY_VERIFY(!shownNumbers.isEmpty());
+    });
+    QTEST(shownArrangement, "arrangement");
+    QTEST(shownNumbers, "numbers");
+    QVERIFY2(!refused, qPrintable(fx->texts().join(u' ')));
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", saved }));
+}
+
 void TstDesignRun::cancelledEditKeepsThePicture()
 {
     fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "02=04=10=10=H=D=ABC=X=[F]" }));
@@ -247,10 +328,11 @@ void TstDesignRun::copyAndPaste_data()
     QTest::addColumn<QString>("pastedLine");
     // A 3-row, 2-column field copied (the handle's size, 44 x 61), pasted at sheet point (88, 326).
     // The numbers are the dialog's; the picture covers what they name.
-    QTest::newRow("marks on the right") << false << QStringList{ "20", "22", "45", "46" } << QSize(34, 51)
+    // The numbers are the dialog's, in reading order; the pasted field has the copied field's size.
+    QTest::newRow("marks on the right") << false << QStringList{ "20", "22", "46", "45" } << QSize(34, 51)
                                         << "20=22=46=45=H=D=ABC=X=[P]";
-    QTest::newRow("marks on the left") << true << QStringList{ "20", "22", "05", "07" } << QSize(51, 51)
-                                       << "41=39=05=07=H=D=ABC=X=[P]";
+    QTest::newRow("marks on the left") << true << QStringList{ "20", "22", "05", "06" } << QSize(34, 51)
+                                       << "41=39=05=06=H=D=ABC=X=[P]";
 }
 
 void TstDesignRun::copyAndPaste()
@@ -383,11 +465,12 @@ void TstDesignRun::closedLineLoadsAgain_data()
     QTest::addColumn<QString>("corrected"); // first row typed after a refusal; null: none
     QTest::addColumn<QString>("line");      // as saved
 
-    // The last row held at 60 once gave a field 61 rows tall, written as 49=-11=...
-    QTest::addRow("empty first row") << "60=48=3=T=A" << 12 << "" << "99" << "12" << "49=47=20=20=H=D=%1=X=[F]";
+    // The last row held at 60 once gave a field 61 rows tall, written as 49=-11=...;
+    // the rows typed now give the field its place: 12 to 60 from the top.
+    QTest::addRow("empty first row") << "60=48=3=T=A" << 12 << "" << "99" << "12" << "49=01=20=20=H=D=%1=X=[F]";
     // ... and one reaching below the sheet, written with three digits.
     QTest::addRow("first row above the field") << "99=48=3=D=A" << 90 << "1" << "150" << QString()
-                                               << "90=99=20=20=H=D=%1=X=[F]";
+                                               << "01=99=20=20=H=D=%1=X=[F]";
 }
 
 // Whatever is typed into the row dialog, the line the close writes loads
@@ -471,24 +554,45 @@ void TstDesignRun::loadedFieldIsClampedAtTheSheetBottom()
         QCOMPARE(s.surface->Image1->height(), 30 * 17 + 2);
         QCOMPARE(s.surface->Image3->height(), 30 * 17 + 2);
     });
+    // Left where it was placed, the field keeps the rows the sheet cannot show.
     save("B.fmt");
-    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "28=30=05=05=H=D=ABCDEF=X=[F]" }));
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), DesignerFixture::fileBytes({ "30=48=3=D=A", "28=33=05=05=H=D=ABCDEF=X=[F]" }));
 }
 
+// A file the reader program cannot load opens nothing to design: the
+// definition on screen stays, and "Tasarım" lays out that one.
 void TstDesignRun::conversionErrorStopsTheRun()
 {
-    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+    fx->writeFile("Fmt/A.fmt", DesignerFixture::fileBytes({ "30=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" }));
+    fx->writeFile("Fmt/B.fmt", DesignerFixture::fileBytes({ "30=48=3=D=B", "aa=03=05=05=H=D=AB=X=[F]" }));
     open("A.fmt");
     const GridRows before = fx->form->RzStringGrid1->rows();
+    open("B.fmt");
+    QCOMPARE(fx->errorBoxes().size(), 1);
+    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'aa' is not a valid integer value."));
+    QCOMPARE(fx->form->RzStringGrid1->rows(), before);
+    QCOMPARE(fx->form->EdtFormAd->text(), QStringLiteral("A"));
+    design([](SurfaceHands &s) { QCOMPARE(s.field(1)->geometry(), QRect(17 * 46, 0, 17, 51)); });
+    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" }));
+}
+
+// The reader loads a count of 100 rows; the surface has 99 at most.
+void TstDesignRun::rowCountOffTheSurfaceIsRefused()
+{
+    const QByteArray file = DesignerFixture::fileBytes({ "100=48=3=D=A", "01=03=05=05=H=D=ABC=X=[F]" });
+    fx->writeFile("Fmt/A.fmt", file);
+    open("A.fmt");
+    QVERIFY(fx->requests.isEmpty());
     ModalCloser surfaces(ModalCloser::Surface);
     fx->click(fx->form->SpeedButton2);
-    QTRY_COMPARE(fx->errorBoxes().size(), 1);
-    QCOMPARE(fx->errorBoxes().at(0).text, QStringLiteral("'aa' is not a valid integer value."));
+    QTRY_COMPARE(fx->requests.size(), 1);
+    fx->verifyOnlyMessage(Dlg::Kind::ErrorBox, QStringLiteral("Selvora FMT"), Dlg::Icon::Error,
+                          QStringLiteral("TM Sayısı 1 ile 99 arasında bir tam sayı olmalıdır."));
     QTest::qWait(100);
     QCOMPARE(surfaces.closed, 0);
-    QCOMPARE(fx->form->RzStringGrid1->rows(), before);
-    // What the run had made of the text stays.
-    QCOMPARE(fx->form->Memo2->Lines(), (QStringList{ "30=48=3=D=A", "aa=03=05=05=H=D=AB=X=[F]" }));
+    fx->requests.clear();
+    save("B.fmt");
+    QCOMPARE(fx->readFile("Fmt/B.fmt"), file);
 }
 
 void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
@@ -505,9 +609,8 @@ void TstDesignRun::headerEditsRefusedBeforeTheLoad_data()
     QTest::addRow("TM 0") << "EdtTMSayi" << "0" << tm << QString();
     QTest::addRow("TM -5") << "EdtTMSayi" << "-5" << tm << QString();
     QTest::addRow("TM 12a") << "EdtTMSayi" << "12a" << tm << QString();
-    // A count that is no number keeps the load's conversion error.
-    QTest::addRow("TM abc") << "EdtTMSayi" << "abc" << QString() << "'ab' is not a valid integer value.";
-    QTest::addRow("TM a") << "EdtTMSayi" << "a" << QString() << "'0a' is not a valid integer value.";
+    QTest::addRow("TM abc") << "EdtTMSayi" << "abc" << tm << QString();
+    QTest::addRow("TM a") << "EdtTMSayi" << "a" << tm << QString();
     // An empty column count made the side letter the form name's "O".
     QTest::addRow("columns empty") << "EdtSutSayi" << "" << sutun << QString();
     QTest::addRow("columns 100") << "EdtSutSayi" << "100" << sutun << QString();

@@ -181,25 +181,26 @@ void TstDesignSurface::finishedRectangleCoversPressedToReleased_data()
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QRect>("picture");
-    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("numbers"); // as the row dialog shows them, in reading order
     // Marks on the left: columns from the left.
     QTest::newRow("left, down-right, release in first half")
         << true << QPoint(17 * 4 + 9, 17 * 9 + 9) << QPoint(17 * 6 + 2, 17 * 13 + 2) << QRect(85, 153, 51, 85)
         << QStringList{ "10", "14", "05", "07" };
     QTest::newRow("left, up-left") << true << QPoint(17 * 6 + 2, 17 * 13 + 2) << QPoint(17 * 4 + 9, 17 * 9 + 9)
-                                   << QRect(85, 153, 51, 85) << QStringList{ "14", "10", "07", "05" };
+                                   << QRect(85, 153, 51, 85) << QStringList{ "10", "14", "05", "07" };
     QTest::newRow("press and release in one place") << true << QPoint(40, 40) << QPoint(40, 40) << QRect(51, 34, 17, 17)
                                                     << QStringList{ "03", "03", "03", "03" };
-    // Marks on the right: columns from the right, the released one into Sutunbas.
+    // Marks on the right: columns from the right; read from left to right,
+    // the field starts at the column farther from the marks.
     QTest::newRow("right, across three columns")
         << false << QPoint(17 * 11 + 3, 17 * 2 + 3) << QPoint(17 * 13 + 3, 17 * 2 + 3) << QRect(204, 34, 51, 17)
-        << QStringList{ "03", "03", "37", "39" };
+        << QStringList{ "03", "03", "39", "37" };
     QTest::newRow("left, dragged past the sheet")
         << true << QPoint(17 * 47 + 5, 17 * 57 + 5) << QPoint(17 * 55, 17 * 64) << QRect(816, 969, 51, 51)
         << QStringList{ "58", "60", "48", "50" };
     QTest::newRow("right, dragged above and left of the sheet")
         << false << QPoint(17 * 1 + 5, 17 * 1 + 5) << QPoint(-40, -40) << QRect(17, 0, 34, 34)
-        << QStringList{ "02", "01", "50", "49" };
+        << QStringList{ "01", "02", "50", "49" };
 }
 
 void TstDesignSurface::finishedRectangleCoversPressedToReleased()
