@@ -974,7 +974,9 @@ void TstDesignerMain::longLinesAreKeptWhole()
     QVERIFY(fx->requests.isEmpty());
     QCOMPARE(w->Memo2->Lines(), (QStringList{ header, field, NoLine }));
     QVERIFY(w->EdtFormAd->text() == name);
-    QVERIFY(w->RzStringGrid1->rows().at(0)[ColName] == name);
+    // The grid shows the field's name as the reader program reads it: the
+    // first characters of "[name" that its table holds.
+    QCOMPARE(w->RzStringGrid1->rows().at(0)[ColName], (u'[' + name).left(FormDefinition::WidthAlanAd).mid(1));
     QCOMPARE(column(ColStart), (QStringList{ "1", "2" }));
     w->grab(); // painted with the long texts in the grid and the edit
     fx->useFileDialog(w->BitBtn1, "SD", "UZUN.fmt");
