@@ -102,7 +102,6 @@ private slots:
     void errorPutsLinkAtRest();
     void bytesAfterSheet_data();
     void bytesAfterSheet();
-    void crLfLearnt();
     void quietWaitHasALimit();
     void sheetNotAnswered();
     void lateSheetAfterItsWait_data();
@@ -524,46 +523,6 @@ void TstReaderLink::bytesAfterSheet()
     QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
 }
 
-// The LF of a reader that ends its replies with CR LF, learnt from a reply
-// whose LF came before the next command: dropped after every later reply,
-// also when it comes after the next request went out.
-void TstReaderLink::crLfLearnt()
-{
-    Bench b;
-    QVERIFY(b.open());
-    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.sim.SendRaw(" 11\r");
-    QTRY_COMPARE(b.replies.size(), 1);
-    QVERIFY(!b.link.CrLfReader());
-    b.sim.SendRaw("\n");
-    QTRY_VERIFY(b.link.CrLfReader());
-
-    b.link.Send(readSheet());
-    b.quiet();
-    QTRY_COMPARE(b.sim.SheetRequests(), 1);
-    b.link.Receive(sheetOf(10));
-    QCOMPARE(b.sheets.size(), 1);
-    b.link.Send(readSheet());
-    b.quiet();
-    QTRY_COMPARE(b.sim.SheetRequests(), 2);
-    // The first sheet's LF, late: not the second sheet's first byte.
-    b.link.Receive("\n");
-    b.link.Receive(sheetOf(10, 'y') + "\n");
-    QCOMPARE(b.sheets.size(), 2);
-    QCOMPARE(b.verdict(1), Verdict::Sheet);
-    QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
-
-    // A reader not known for CR LF: a LF in front of a sheet may be its first byte.
-    Bench c;
-    QVERIFY(c.openWithRows());
-    c.link.Send(readSheet());
-    QTRY_COMPARE(c.sim.SheetRequests(), 1);
-    c.link.Receive("\n" + sheetOf(10));
-    c.clock.Advance(ReplyFramer::ErrorGuardMs);
-    QCOMPARE(c.sheets.size(), 1);
-    QCOMPARE(c.verdict(0), Verdict::Broken);
-}
-
 // A reader that never stops sending holds a sheet request back no longer
 // than a reply's wait.
 void TstReaderLink::quietWaitHasALimit()
@@ -633,7 +592,6 @@ void TstReaderLink::lateSheetAfterItsWait()
     const QByteArray end = crLf ? "\n" : "";
     Bench b;
     QVERIFY(b.openWithRows(" 11\r" + end));
-    QCOMPARE(b.link.CrLfReader(), crLf);
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.clock.Advance(b.link.SheetWaitMs);

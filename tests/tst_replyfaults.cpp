@@ -27,7 +27,7 @@ const QString kMarksMissing = QStringLiteral("Optik Form Üzerindeki Siyah İşa
 const QString kNoAnswer = QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
                                          "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun.");
 const QString kLateSheet = QStringLiteral("Optik okuyucudan, beklemesi biten formun cevabı geç geldi; bu form listeye eklenmedi.\r\n"
-                                          "Lütfen bu formu tekrar okutun.");
+                                          "Okuma durdurulurken tekrar okutulması istenen form budur; onu bir kez okutmanız yeter.");
 
 QString broken(int bytes)
 {
