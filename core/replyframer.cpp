@@ -110,8 +110,13 @@ Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, const QList<Owe
     for (const QList<qsizetype> &chain : starts)
         if (chain.constLast() == n)
             return Settle(-1);
-    if (!EndsReply(bytes))
+    if (!EndsReply(bytes)) {
+        // A sheet's length and more, then silence without a CR: no reply
+        // of the reader ends so.
+        if (L > 0 && n >= L)
+            return AllOnceSilent(Verdict::Broken, bytes, silentMs, ShortReplyMs);
         return Settle(-1);
+    }
 
     // The readings as one sheet, ended as the texts in front of it are.
     struct Reading {

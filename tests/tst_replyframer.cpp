@@ -144,8 +144,11 @@ void TstReplyFramer::sheet_data()
                                            << take(Verdict::Broken, s + '\r', kLength + 1);
     QTest::addRow("an error glued behind it") << s + "H1\r" << kLength << QByteArray() << quiet
                                               << take(Verdict::Broken, s + "H1\r", kLength + 3);
-    QTest::addRow("a stray byte behind it: not ended") << s + 'x' << kLength << QByteArray() << ShortReplyMs << need(-1);
-    QTest::addRow("two LFs behind it: not ended") << s + "\n\n" << kLength << QByteArray() << ShortReplyMs << need(-1);
+    QTest::addRow("a stray byte behind it, quiet") << s + 'x' << kLength << QByteArray() << quiet << need(ShortReplyMs);
+    QTest::addRow("a stray byte behind it") << s + 'x' << kLength << QByteArray() << ShortReplyMs
+                                            << take(Verdict::Broken, s + 'x', kLength + 1);
+    QTest::addRow("two LFs behind it") << s + "\n\n" << kLength << QByteArray() << ShortReplyMs
+                                       << take(Verdict::Broken, s + "\n\n", kLength + 2);
     QTest::addRow("two sheets at once") << s + s << kLength << QByteArray() << quiet
                                         << take(Verdict::Broken, s + s, 2 * kLength);
     QTest::addRow("a blank row too many") << tooLong << kLength << QByteArray() << quiet
