@@ -36,6 +36,15 @@ QString broken(int bytes)
         .arg(bytes);
 }
 
+// A reply longer than a sheet: more than one sheet may have passed.
+QString brokenLonger(int bytes)
+{
+    return QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, 251 bayt bekleniyordu.\r\n"
+                          "Bu cevap bir formdan uzun: birden fazla form okunmamış olabilir. Lütfen son okunan formdan "
+                          "sonra geçen formların hepsini tekrar okutun.")
+        .arg(bytes);
+}
+
 QByteArray sheet(const QString &no, const QString &cevap)
 {
     return BuildSheet(FormDefinition::Parse(Ansi::decode(kDefinition)), { { 0, no }, { 1, cevap } });
@@ -181,8 +190,10 @@ void TstReplyFaults::bytesAroundSheets_data()
     QTest::newRow("CR LF, in the sheet's chunk") << "CR LF" << "H1" << kTrayEmpty;
     QTest::newRow("CR LF, the LF in a chunk of its own") << "CR, LF" << "H1" << kTrayEmpty;
     QTest::newRow("lead bytes H") << "H" << "H1" << kTrayEmpty;
-    QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << kMarksMissing;
-    QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << kMarksMissing;
+    const QString partThenH9 = kMarksMissing + QStringLiteral("\r\nHatadan önce bir formun 120 baytı geldi: bu form "
+                                                              "okunmadı; lütfen formu tekrar okutun.");
+    QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << partThenH9;
+    QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << partThenH9;
     QTest::newRow("lead bytes H, a sheet cut short") << "H" << "part"
                                                      << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 101 bayt geldi, "
                                                                        "251 bayt bekleniyordu.\r\nSon form okunmadı; "
@@ -322,18 +333,16 @@ void TstReplyFaults::onlyWholeSheetsKept_data()
     QTest::addColumn<QString>("second");    // how the second of three sheets comes
     QTest::addColumn<QStringList>("kept");  // the lines the batch keeps
     QTest::addColumn<QString>("message");   // shown as it ends
-    QTest::newRow("a blank row too many") << "rows+1" << kThreeLines.mid(0, 1) << broken(276);
+    QTest::newRow("a blank row too many") << "rows+1" << kThreeLines.mid(0, 1) << brokenLonger(276);
     QTest::newRow("a row too few") << "rows-1" << kThreeLines.mid(0, 1) << broken(226);
-    QTest::newRow("two NUL bytes before its CR") << "NUL NUL CR" << kThreeLines.mid(0, 1) << broken(253);
-    QTest::newRow("a NUL before it") << "NUL first" << kThreeLines.mid(0, 1) << broken(252);
-    QTest::newRow("CR CR at its end") << "CR CR" << kThreeLines << kTrayEmpty;
-    QTest::newRow("a stray byte after it, apart") << "stray apart" << kThreeLines << kTrayEmpty;
+    QTest::newRow("two NUL bytes before its CR") << "NUL NUL CR" << kThreeLines.mid(0, 1) << brokenLonger(253);
+    QTest::newRow("a NUL before it") << "NUL first" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("CR CR at its end") << "CR CR" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("a stray byte after it, apart") << "stray apart" << kThreeLines.mid(0, 1) << brokenLonger(252);
     QTest::newRow("data bytes H9 CR end a piece") << "H9 piece" << kThreeLines << kTrayEmpty;
-    QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines << kTrayEmpty;
-    QTest::newRow("a sheet nobody asked for behind the second") << "sheet apart" << kThreeLines.mid(0, 2)
-                                                                << QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi "
-                                                                                  "(251 bayt); bu form okunmadı ve okuma durduruldu."
-                                                                                  "\r\nLütfen son geçen formu tekrar okutun.");
+    QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines.mid(0, 2) << brokenLonger(254);
+    QTest::newRow("a sheet behind the second, within the quiet time") << "sheet apart" << kThreeLines.mid(0, 1)
+                                                                      << brokenLonger(502);
 }
 
 // A line is kept only from bytes that are exactly one sheet: a reply of
@@ -376,7 +385,7 @@ void TstReplyFaults::onlyWholeSheetsKept()
         f.afterApart = true;
         fx.sim.QueueSheetAsTold(two, f);
     } else if (second == u"sheet apart") {
-        // Behind it while the line is still to be quiet: never the third sheet's reply.
+        // Behind it while the line is still to be quiet: part of the second's reply.
         w->link()->QuietMs = 300;
         f.after = sheet("333", "CDAB");
         f.afterApart = true;
@@ -404,7 +413,7 @@ void TstReplyFaults::onlyWholeSheetsKept()
     QCOMPARE(fx.texts(), QStringList{ message });
     QCOMPARE(lines(w), kept);
     QCOMPARE(w->Sayac->value(), kept.size());
-    QCOMPARE(fx.sim.SheetRequests(), kept.size() < 3 ? 2 : second == u"H1 glued" ? 3 : 4);
+    QCOMPARE(fx.sim.SheetRequests(), kept.size() + 1);
 
     // The sheet fed again is read.
     fx.requests.clear();
@@ -437,7 +446,7 @@ void TstReplyFaults::otherRowCountEchoed()
         fx.sim.QueueSheetAsTold(sheet("222", "    "));
     w->BtnFormlarOku2Click();
     QVERIFY(batchEnded(fx, 1));
-    QCOMPARE(fx.texts(), QStringList{ broken(301) });
+    QCOMPARE(fx.texts(), QStringList{ brokenLonger(301) });
     QVERIFY(lines(w).isEmpty());
     QCOMPARE(fx.sim.SheetRequests(), 1);
 }
