@@ -383,11 +383,14 @@ void TReadingSession::UnaskedReply(const QByteArray &reply)
             ReaderErrorReply(ReplyFramer::FrameText(reply).reply, m_state != TReadingState::SingleSheet, 0);
         return;
     }
+    const bool reading = m_state != TReadingState::Idle;
     EndReading();
     Show(QString(),
-         QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı ve okuma durduruldu.\r\n"
-                        "Lütfen son geçen formu tekrar okutun.")
-             .arg(reply.size()),
+         (reading ? QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı ve okuma "
+                                   "durduruldu.\r\n")
+                  : QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı.\r\n"))
+                 .arg(reply.size())
+             + QStringLiteral("Lütfen son geçen formu tekrar okutun."),
          TSessionMessage::Icon::None);
 }
 
