@@ -649,6 +649,7 @@ void TstReaderLink::lateSheetAfterItsWait()
         QCOMPARE(b.late.size(), 1);
     }
 
+    QVERIFY(b.sim.WaitForReceived(int(kRead.size()), 5000)); // its closing 00 too
     b.sim.ClearReceived();
     b.link.Send(readSheet());
     b.quiet();
@@ -684,6 +685,7 @@ void TstReaderLink::resyncCheckUnanswered()
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.clock.Advance(b.link.SheetWaitMs);
+    QVERIFY(b.sim.WaitForReceived(int(kRead.size()), 5000)); // its closing 00 too
     b.sim.ClearReceived();
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.Received(), kCheck);

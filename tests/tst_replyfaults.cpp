@@ -343,6 +343,26 @@ void TstReplyFaults::onlyWholeSheetsKept_data()
     QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines.mid(0, 2) << brokenLonger(254);
     QTest::newRow("a sheet behind the second, within the quiet time") << "sheet apart" << kThreeLines.mid(0, 1)
                                                                       << brokenLonger(502);
+    // A reply a few bytes too long whose byte at the sheet's length is 0D, as
+    // it comes over the line: at serial speed, at the polling's pace, its
+    // last bytes a little apart.
+    QTest::newRow("a row too many in front, 10 bytes every 10 ms") << "row in front 10" << kThreeLines.mid(0, 1)
+                                                                   << brokenLonger(276);
+    QTest::newRow("a row too many in front, 115 bytes every 20 ms") << "row in front 115" << kThreeLines.mid(0, 1)
+                                                                    << brokenLonger(276);
+    QTest::newRow("a row too many in front, its last 25 bytes 20 ms later") << "row in front, tail" << kThreeLines.mid(0, 1)
+                                                                           << brokenLonger(276);
+    QTest::newRow("row 3 sent twice") << "row 3 twice" << kThreeLines.mid(0, 1) << brokenLonger(276);
+    QTest::newRow("NUL in front") << "front NUL" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("B1 CR in front") << "front B1" << kThreeLines.mid(0, 1) << brokenLonger(254);
+    QTest::newRow("H1 CR in front") << "front H1" << kThreeLines.mid(0, 1) << brokenLonger(254);
+    QTest::newRow("CR LF in front") << "front CRLF" << kThreeLines.mid(0, 1) << brokenLonger(253);
+    QTest::newRow("a byte 55h inserted in row 2") << "55h in row 2" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("H1 CR inside, the rest 0.32 s later") << "H1 inside" << kThreeLines.mid(0, 1)
+                                                         << kTrayEmpty
+                                                                + QStringLiteral("\r\nHatadan önce bir formun 117 baytı "
+                                                                                 "geldi: bu form okunmadı; lütfen formu "
+                                                                                 "tekrar okutun.");
 }
 
 // A line is kept only from bytes that are exactly one sheet: a reply of
@@ -391,6 +411,35 @@ void TstReplyFaults::onlyWholeSheetsKept()
         f.afterApart = true;
         f.afterGapMs = 100;
         fx.sim.QueueSheetAsTold(two, f);
+    } else if (second.startsWith(u"row in front") || second == u"row 3 twice" || second.startsWith(u"front ")
+               || second == u"55h in row 2") {
+        // The reply's byte at the sheet's length is 0D: a data byte, or the
+        // lead byte of row 10, as the sheet was built.
+        fx.sim.SetRowLeadByte(-1);
+        if (second.startsWith(u"row in front")) {
+            f.insert = QByteArray(25, '\0');
+        } else if (second == u"row 3 twice") {
+            f.insert = two.mid(50, 25);
+            f.insertAt = 50;
+        } else if (second == u"55h in row 2") {
+            f.insert = "U";
+            f.insertAt = 30;
+        } else {
+            f.insert = second == u"front NUL" ? QByteArray(1, '\0')
+                : second == u"front B1"      ? QByteArray("B1\r")
+                : second == u"front H1"      ? QByteArray("H1\r")
+                                             : QByteArray("\r\n");
+        }
+        two[two.size() - 1 - f.insert.size()] = '\r';
+        if (second == u"row in front 10")
+            fx.sim.SetChunking(10, 10);
+        if (second == u"row in front 115")
+            fx.sim.SetChunking(115, 20);
+        if (second == u"row in front, tail")
+            f.tailApart = 25;
+        fx.sim.QueueSheetAsTold(two, f);
+    } else if (second == u"H1 inside") {
+        fx.sim.QueueSheetThenError(two, 117, '1', 320);
     } else if (second == u"H9 piece") {
         // Columns 41 to 46 of row 5 lie in no field: data bytes 48 39 0D end the first piece.
         QByteArray b = two;
