@@ -14,7 +14,7 @@ using ReplyFramer::Verdict;
 
 namespace {
 
-bool IsAcknowledgementMode(int mode) { return mode == rmCalibration || mode == rmPathCleaning || mode == rmWaitTime; }
+bool IsAcknowledgementMode(int mode) { return ReplyModeRule(mode).reply == TReplyModeRule::Reply::Acknowledgement; }
 
 bool IsText(TReaderLink::Awaits kind)
 {
@@ -253,7 +253,7 @@ void TReaderLink::Transmit(Command &command)
         m_settleAt = -1;
     }
     if (command.mode >= 0)
-        m_mode = command.mode;
+        m_mode = ReplyModeRule(command.mode).mode;
     if (kind != Awaits::Nothing) {
         // Owed before the first byte: whatever runs in the pumps meets it.
         Owed o;
@@ -263,8 +263,7 @@ void TReaderLink::Transmit(Command &command)
         o.resync = m_resync && kind == Awaits::ConnectCheck;
         o.tmCount = command.tmCount;
         if (IsText(kind)) {
-            const bool paperMoves = m_mode == rmCalibration || m_mode == rmPathCleaning;
-            o.until = o.sent + (paperMoves ? MaintenanceWaitMs : ReplyWaitMs);
+            o.until = o.sent + (ReplyModeRule(m_mode).paperMoves ? MaintenanceWaitMs : ReplyWaitMs);
         } else if (kind == Awaits::Console) {
             o.until = o.sent + ReplyWaitMs;
         }
@@ -326,7 +325,8 @@ void TReaderLink::Receive(const QByteArray &chunk)
     m_lastByte = Now();
     const QByteArray &bytes = chunk;
     const bool consoleOwed = !m_owed.empty() && m_owed.front().kind == Awaits::Console;
-    if (m_buffer.isEmpty() && (consoleOwed || (m_owed.empty() && m_mode == rmConsole))) {
+    const bool console = ReplyModeRule(m_mode).reply == TReplyModeRule::Reply::Console;
+    if (m_buffer.isEmpty() && (consoleOwed || (m_owed.empty() && console))) {
         if (consoleOwed)
             m_owed.front().heard = true;
         emit ConsoleText(bytes);
@@ -521,14 +521,15 @@ void TReaderLink::Unowed()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_mode == rmConsole) {
+    const TReplyMode mode = m_mode;
+    const TReplyModeRule::Reply kind = ReplyModeRule(mode).reply;
+    if (kind == TReplyModeRule::Reply::Console) {
         const QByteArray text = m_buffer;
         m_buffer.clear();
         emit ConsoleText(text);
         return;
     }
-    const int mode = m_mode;
-    if (mode == rmSingleSheet || mode == rmBatch) {
+    if (kind == TReplyModeRule::Reply::Sheet) {
         // Bytes nobody asked for while sheets are read: all of them until
         // the line is quiet, so a sheet among them is told whole.
         const Frame f = ReplyFramer::FrameUnasked(m_buffer, Silent(), QuietMs);
@@ -544,14 +545,11 @@ void TReaderLink::Unowed()
     if (ReplyFramer::FrameText(m_buffer).verdict == Verdict::NeedMore)
         return;
     const QByteArray reply = m_buffer;
-    switch (mode) {
-    case rmConnectCheck:
-    case rmTmCount:
+    switch (kind) {
+    case TReplyModeRule::Reply::Text:
         Consume(m_buffer.size());
         break;
-    case rmCalibration:
-    case rmPathCleaning:
-    case rmWaitTime:
+    case TReplyModeRule::Reply::Acknowledgement:
         if (ReplyLink::IsAcknowledgement(reply))
             Consume(m_buffer.size());
         break;

@@ -28,6 +28,39 @@ enum TReplyMode {
     rmWaitTime = 8,
 };
 
+// What each reply mode is owed: the one table the link and the session read.
+struct TReplyModeRule {
+    enum class Reply {
+        Nothing,         // at rest: a reply nobody is owed keeps growing the buffer
+        Text,            // a text reply (the check's "B1", the timing-mark echo)
+        Acknowledgement, // "B1", or the buffer keeps what came
+        Sheet,           // a sheet, or a reader error
+        Console,         // text for the console; no reply is formed
+    };
+    TReplyMode mode;
+    Reply reply;
+    bool paperMoves; // the reader moves paper first: its reply takes seconds
+};
+
+inline constexpr TReplyModeRule ReplyModes[] = {
+    { rmIdle, TReplyModeRule::Reply::Nothing, false },
+    { rmConnectCheck, TReplyModeRule::Reply::Text, false },
+    { rmTmCount, TReplyModeRule::Reply::Text, false },
+    { rmSingleSheet, TReplyModeRule::Reply::Sheet, false },
+    { rmBatch, TReplyModeRule::Reply::Sheet, false },
+    { rmCalibration, TReplyModeRule::Reply::Acknowledgement, true },
+    { rmPathCleaning, TReplyModeRule::Reply::Acknowledgement, true },
+    { rmConsole, TReplyModeRule::Reply::Console, false },
+    { rmWaitTime, TReplyModeRule::Reply::Acknowledgement, false },
+};
+
+// The rule of a mode; a value outside the table is at rest.
+constexpr const TReplyModeRule &ReplyModeRule(int mode)
+{
+    return mode > rmIdle && mode <= rmWaitTime ? ReplyModes[mode] : ReplyModes[rmIdle];
+}
+static_assert(ReplyModes[rmWaitTime].mode == rmWaitTime, "ReplyModes is in the order of the modes");
+
 class TReaderLink : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +87,7 @@ public:
             c.bytes = bytes;
             c.mode = mode;
             c.awaits = awaits;
-            c.emptiesBuffer = mode != rmConsole;
+            c.emptiesBuffer = ReplyModeRule(mode).reply != TReplyModeRule::Reply::Console;
             return c;
         }
     };
@@ -86,7 +119,7 @@ public:
     // Sheet requests not sent yet are dropped: the reading they belong to ended.
     void WithdrawSheetRequests();
 
-    int ReplyMode() const { return m_mode; }
+    TReplyMode ReplyMode() const { return m_mode; }
     const QByteArray &ReceiveBuffer() const { return m_buffer; }
     // Empties the buffer unless it collects an owed reply.
     void EmptyBuffer();
@@ -161,7 +194,7 @@ private:
     // A command sent whose reply has not come yet.
     struct Owed {
         Awaits kind = Awaits::Nothing;
-        int mode = -1;
+        TReplyMode mode = rmIdle;
         qint64 sent = 0;
         int tmCount = -1;    // the rows a timing-mark count told, for its echo
         qint64 until = -1;   // a text reply's wait, a console command's wait for its first text
@@ -200,7 +233,7 @@ private:
     TLinkClock m_ownClock;
     TLinkClock *m_clock = &m_ownClock;
     QByteArray m_buffer;
-    int m_mode = rmConsole;
+    TReplyMode m_mode = rmConsole;
     std::deque<Owed> m_owed;
     std::deque<Command> m_heldBack;
     qint64 m_heldSince = 0;      // the first held-back command waits from then

@@ -275,18 +275,18 @@ void TReadingSession::EndReading()
 void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaited)
 {
     emit Lamp(true);
+    // Nobody owed it, while sheets are read or at rest after one.
+    const TReplyModeRule::Reply kind = ReplyModeRule(mode).reply;
+    if (!awaited && (kind == TReplyModeRule::Reply::Sheet || kind == TReplyModeRule::Reply::Nothing)) {
+        UnaskedReply(reply);
+        return;
+    }
     switch (mode) {
     case rmConnectCheck:
         emit Lamp(ReplyLink::IsAcknowledgement(reply));
         break;
     case rmTmCount:
         emit Lamp(ReplyLink::TmCountMatches(reply, TmSay));
-        break;
-    case rmIdle:
-    case rmSingleSheet:
-    case rmBatch:
-        if (!awaited)
-            UnaskedReply(reply);
         break;
     case rmCalibration:
         if (ReplyLink::IsAcknowledgement(reply))
