@@ -111,6 +111,7 @@ private slots:
     void bytesAfterSheet();
     void quietWaitHasALimit();
     void sheetNotAnswered();
+    void floodKeepsNoSheet();
     void lateSheetAfterItsWait_data();
     void lateSheetAfterItsWait();
     void resyncCheckUnanswered();
@@ -607,6 +608,34 @@ void TstReaderLink::sheetNotAnswered()
     QCOMPARE(c.sheets.at(0).at(3).toLongLong(), 40);
     QVERIFY(!c.link.SheetAwaited());
     QVERIFY(c.link.OutOfStep());
+}
+
+// A reader that floods the line never grows the buffer past its cap, and
+// the bytes let go still count: what is left at the end is never a sheet,
+// even when it is a sheet's length.
+void TstReaderLink::floodKeepsNoSheet()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    const QByteArray chunk(4096, '\x11');
+    qsizetype sent = 0;
+    while (sent < TReaderLink::MaxReceiveBuffer) {
+        b.clock.Advance(1);
+        b.link.Receive(chunk);
+        sent += chunk.size();
+        QVERIFY(b.link.ReceiveBuffer().size() <= TReaderLink::MaxReceiveBuffer);
+    }
+    const QByteArray s = sheetOf(10);
+    b.link.Receive(s.left(200));
+    QCOMPARE(b.link.ReceiveBuffer().size(), 200);
+    b.link.Receive(s.mid(200));
+    b.quiet();
+    QCOMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.verdict(0), Verdict::Broken);
+    QCOMPARE(b.sheets.at(0).at(3).toLongLong(), sent + s.size());
+    QVERIFY(b.link.ReceiveBuffer().isEmpty());
 }
 
 void TstReaderLink::lateSheetAfterItsWait_data()

@@ -282,6 +282,7 @@ void TstReplyFramer::resync_data()
                                                           << take(Verdict::Late, s + '\n', kLength + 1);
     QTest::addRow("the answer alone") << QByteArray("B1\r") << true << quiet << take(Verdict::Answer, "B1\r", 3);
     QTest::addRow("the answer alone, CR LF") << QByteArray("B1\r\n") << true << quiet << take(Verdict::Answer, "B1\r", 4);
+    QTest::addRow("an error alone is no answer to the check") << QByteArray("H1\r") << true << ShortReplyMs << need(-1);
     QTest::addRow("the late error, then the answer") << QByteArray("H4\rB1\r") << true << quiet
                                                      << take(Verdict::Late, "H4\r", 3);
     QByteArray textLike = s;
