@@ -720,10 +720,27 @@ void TstReaderLink::resyncCheckUnanswered()
     QTRY_COMPARE(b.sim.Received(), kCheck);
     b.clock.Advance(b.link.ReplyWaitMs);
     QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toLongLong(), 0); // nothing came
     QVERIFY(!b.link.Busy());
     QTest::qWait(50);
     QCOMPARE(b.sim.Received(), kCheck);
     QVERIFY(b.link.OutOfStep());
+
+    // Bytes came, but not the check's answer behind them: that is said, not "no answer".
+    Bench c;
+    QVERIFY(c.openWithRows());
+    QSignalSpy cFailed(&c.link, &TReaderLink::ResyncFailed);
+    c.link.Send(readSheet());
+    QTRY_COMPARE(c.sim.SheetRequests(), 1);
+    c.clock.Advance(c.link.SheetWaitMs);
+    c.link.Send(readSheet());
+    c.quiet();
+    QTRY_COMPARE(c.sim.Commands().size(), 2);
+    QVERIFY(c.arrive("H1\r"));
+    c.clock.Advance(c.link.ReplyWaitMs);
+    QCOMPARE(cFailed.size(), 1);
+    QCOMPARE(cFailed.at(0).at(0).toLongLong(), 3);
+    QVERIFY(c.late.isEmpty());
 }
 
 // Closing and opening the port does not reset the reader: the check of the
