@@ -358,7 +358,7 @@ void TstReplyFaults::onlyWholeSheetsKept_data()
     QTest::newRow("H1 CR in front") << "front H1" << kThreeLines.mid(0, 1) << brokenLonger(254);
     QTest::newRow("CR LF in front") << "front CRLF" << kThreeLines.mid(0, 1) << brokenLonger(253);
     QTest::newRow("a byte 55h inserted in row 2") << "55h in row 2" << kThreeLines.mid(0, 1) << brokenLonger(252);
-    QTest::newRow("H1 CR inside, the rest 0.32 s later") << "H1 inside" << kThreeLines.mid(0, 1)
+    QTest::newRow("H1 CR inside, the rest well after its guard") << "H1 inside" << kThreeLines.mid(0, 1)
                                                          << kTrayEmpty
                                                                 + QStringLiteral("\r\nHatadan önce bir formun 117 baytı "
                                                                                  "geldi: bu form okunmadı; lütfen formu "
@@ -439,7 +439,7 @@ void TstReplyFaults::onlyWholeSheetsKept()
             f.tailApart = 25;
         fx.sim.QueueSheetAsTold(two, f);
     } else if (second == u"H1 inside") {
-        fx.sim.QueueSheetThenError(two, 117, '1', 320);
+        fx.sim.QueueSheetThenError(two, 117, '1', 800);
     } else if (second == u"H9 piece") {
         // Columns 41 to 46 of row 5 lie in no field: data bytes 48 39 0D end the first piece.
         QByteArray b = two;
