@@ -463,6 +463,10 @@ void TstReplyFaults::onlyWholeSheetsKept()
     QCOMPARE(lines(w), kept);
     QCOMPARE(w->Sayac->value(), kept.size());
     QCOMPARE(fx.sim.SheetRequests(), kept.size() + 1);
+    // The rest of a sheet behind an error comes while no reading runs, and
+    // is set aside: shorter than a sheet, it is no sheet nobody asked for.
+    if (second == u"H1 inside")
+        QTRY_COMPARE(w->receiveBuffer().size(), two.size() - 117);
 
     // The sheet fed again is read.
     fx.requests.clear();
