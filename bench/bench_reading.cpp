@@ -190,16 +190,16 @@ int benchBatch(int sheetCount)
         const double proc0 = processCpu();
         t.start();
         w.OKUMAClick();
-        // The caption turns back to "Form Oku" when the batch has ended, for
-        // whatever reason. The loop sleeps while nothing is to be done, so
-        // that the thread's CPU time is the program's work alone.
+        // The reading ends, for whatever reason, when the session is idle
+        // again. The loop sleeps while nothing is to be done and wakes for
+        // nothing of its own, so that the thread's CPU time is the
+        // program's work alone.
         QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (w.OKUMA->text() != QStringLiteral("DURDUR") || t.elapsed() > 600000)
+        QObject::connect(w.session(), &TReadingSession::StateChanged, &loop, [&](TReadingState state) {
+            if (state == TReadingState::Idle)
                 loop.quit();
         });
-        check.start(20);
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
         loop.exec();
         const double wall = double(t.nsecsElapsed()) / 1e9;
         const double cpu = threadCpu() - cpu0;
