@@ -2,8 +2,11 @@
 // timing-mark rows with fields over all 48 columns, and a batch of simulated
 // sheets read through the real main window, serial link and simulator.
 //
-//   bench_reading [sheets in the batch, default 10000] [decode iterations, default 20000]
-//   BENCH_QUIET_MS=n: the quiet line a sheet request waits for, in ms (default 0)
+//   bench_reading [sheets in the batch, default 1000] [decode iterations, default 20000]
+//
+// The batch runs at the program's own pace: its polling period and the quiet
+// line it waits for behind every reply. BENCH_POLL_MS=n and BENCH_QUIET_MS=n
+// set others, to see what the pace itself costs.
 //
 // The window is shown (offscreen unless QT_QPA_PLATFORM says otherwise), so
 // the batch includes its painting; BENCH_HIDDEN=1 leaves it hidden. Then the
@@ -156,11 +159,11 @@ int benchBatch(int sheetCount)
         TOmrOkuFrm w;
         if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
             w.show();
-        // The link's own pace out of the way: polling, and the quiet line a
-        // sheet request waits for (BENCH_QUIET_MS, default none; while the
-        // link waits, the 1 ms polling costs the thread time of its own).
-        w.driver()->PollingDelay = 1;
-        w.link()->QuietMs = qEnvironmentVariableIntValue("BENCH_QUIET_MS");
+        if (qEnvironmentVariableIsSet("BENCH_POLL_MS"))
+            w.driver()->PollingDelay = qMax(1, qEnvironmentVariableIntValue("BENCH_POLL_MS"));
+        if (qEnvironmentVariableIsSet("BENCH_QUIET_MS"))
+            w.link()->QuietMs = qEnvironmentVariableIntValue("BENCH_QUIET_MS");
+        std::printf("batch: polling every %d ms, quiet line %d ms\n", w.driver()->PollingDelay, w.link()->QuietMs);
         sim.SetReplyDelay(0);
         const int index = w.ComboBox1->findText(QStringLiteral("bench.fmt"));
         w.ComboBox1->setCurrentIndex(index);
@@ -181,10 +184,10 @@ int benchBatch(int sheetCount)
             sim.QueueSheet(distinct.at(i % distinct.size()));
         w.DosyaAd->setText(QStringLiteral("bench"));
 
-        // CPU of the window thread at every 1000th line shows how the cost develops as the memo grows.
+        // CPU of the window thread at every 200th line shows how the cost develops as the memo grows.
         QList<double> marks;
         QObject::connect(w.Sayac, &QSpinBox::valueChanged, &w, [&](int v) {
-            if (v % 1000 == 0)
+            if (v % 200 == 0)
                 marks << threadCpu();
         });
         QElapsedTimer t;
@@ -192,16 +195,16 @@ int benchBatch(int sheetCount)
         const double proc0 = processCpu();
         t.start();
         w.OKUMAClick();
-        // The caption turns back to "Form Oku" when the batch has ended, for
-        // whatever reason. The loop sleeps while nothing is to be done, so
-        // that the thread's CPU time is the program's work alone.
+        // The reading ends, for whatever reason, when the session is idle
+        // again. The loop sleeps while nothing is to be done and wakes for
+        // nothing of its own, so that the thread's CPU time is the
+        // program's work alone.
         QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (w.OKUMA->text() != QStringLiteral("DURDUR") || t.elapsed() > 600000)
+        QObject::connect(w.session(), &TReadingSession::StateChanged, &loop, [&](TReadingState state) {
+            if (state == TReadingState::Idle)
                 loop.quit();
         });
-        check.start(20);
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
         loop.exec();
         const double wall = double(t.nsecsElapsed()) / 1e9;
         const double cpu = threadCpu() - cpu0;
@@ -213,19 +216,18 @@ int benchBatch(int sheetCount)
         std::printf("batch: %d sheets queued, %d lines read (%d in the session, %d blocks in the memo, %d sheet requests), "
                     "messages: %s\n",
                     sheetCount, read, kept, lines, requests, qPrintable(messages.join(u'|')));
-        std::printf("batch: wall %.2f s (%.0f sheets/s, %.1f us per sheet, link and simulator included)\n", wall,
-                    read / wall, wall * 1e6 / qMax(1, read));
-        std::printf("batch: program side (window thread CPU) %.2f s: %.0f sheets/s, %.1f us per sheet\n", cpu,
-                    read / cpu, cpu * 1e6 / qMax(1, read));
+        std::printf("batch: wall %.2f s (%.1f sheets/s, link and simulator included)\n", wall, read / wall);
+        std::printf("batch: per sheet: wall %.2f ms, window thread CPU %.1f us (%.2f s in all, %.0f sheets/s of CPU)\n",
+                    wall * 1e3 / qMax(1, read), cpu * 1e6 / qMax(1, read), cpu, read / cpu);
         std::printf("batch: whole process CPU (simulator thread included) %.2f s, %.1f us per sheet\n", proc,
                     proc * 1e6 / qMax(1, read));
         double previous = cpu0;
         QString blocks;
         for (qsizetype i = 0; i < marks.size(); ++i) {
-            blocks += QStringLiteral(" %1").arg((marks.at(i) - previous) * 1e6 / 1000.0, 0, 'f', 0);
+            blocks += QStringLiteral(" %1").arg((marks.at(i) - previous) * 1e6 / 200.0, 0, 'f', 0);
             previous = marks.at(i);
         }
-        std::printf("batch: window thread CPU per sheet, us, by 1000 lines:%s\n", qPrintable(blocks));
+        std::printf("batch: window thread CPU per sheet, us, by 200 lines:%s\n", qPrintable(blocks));
         if (read != sheetCount || kept != sheetCount || messages != QStringList{ QStringLiteral("Tepside Kağıt Yok") })
             result = 1;
     }
@@ -302,7 +304,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv, QStringLiteral("Selvora OMR"));
-    const int sheets = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int sheets = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int iterations = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
     benchDecode(qMax(1, iterations));
     std::fflush(stdout);

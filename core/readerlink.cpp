@@ -14,7 +14,7 @@ using ReplyFramer::Verdict;
 
 namespace {
 
-bool IsAcknowledgementMode(int mode) { return mode == rmCalibration || mode == rmPathCleaning || mode == rmWaitTime; }
+bool IsAcknowledgementMode(int mode) { return ReplyModeRule(mode).reply == TReplyModeRule::Reply::Acknowledgement; }
 
 bool IsText(TReaderLink::Awaits kind)
 {
@@ -58,9 +58,8 @@ bool TReaderLink::Open()
         return false;
     Drop();
     m_buffer.clear();
-    m_line = {};
+    m_flooded = 0;
     m_lastByte = -1;
-    m_lineEndPending = false;
     return true;
 }
 
@@ -132,13 +131,23 @@ TReaderLink::Awaits TReaderLink::OwedKind(const Command &command) const
     return Awaits::Nothing;
 }
 
+// When the wait for an owed reply ends: a sheet once no byte came for its
+// wait, console text once the console stayed quiet, any other reply at its limit.
+qint64 TReaderLink::Due(const Owed &owed) const
+{
+    switch (owed.kind) {
+    case Awaits::Sheet: return std::max(owed.sent, m_lastByte) + SheetWaitMs;
+    case Awaits::Console: return owed.heard ? m_lastByte + ConsoleQuietMs : owed.until;
+    default: return owed.until;
+    }
+}
+
 bool TReaderLink::Live(const Owed &owed) const
 {
     switch (owed.kind) {
     case Awaits::Nothing: return false;
-    case Awaits::Sheet: return !owed.givenUp;
-    case Awaits::Console: return owed.heard ? Now() < m_lastByte + ConsoleQuietMs : Now() < owed.until;
-    default: return Now() < owed.until;
+    case Awaits::Sheet: return !owed.givenUp; // given up only by Wake, which tells it
+    default: return Now() < Due(owed);
     }
 }
 
@@ -172,16 +181,9 @@ void TReaderLink::ArmWake()
         if (t > now && (next < 0 || t < next))
             next = t;
     };
-    for (const Owed &o : m_owed) {
-        if (!Live(o))
-            continue;
-        if (o.kind == Awaits::Sheet)
-            at(std::max(o.sent, m_lastByte) + SheetWaitMs);
-        else if (o.kind == Awaits::Console)
-            at(o.heard ? m_lastByte + ConsoleQuietMs : o.until);
-        else
-            at(o.until);
-    }
+    for (const Owed &o : m_owed)
+        if (Live(o))
+            at(Due(o));
     if (QuietPending())
         at(std::min(m_lastByte + QuietMs, m_heldSince + ReplyWaitMs));
     if (m_settleAt >= 0)
@@ -197,11 +199,26 @@ void TReaderLink::Wake()
     const quint64 epoch = m_epoch;
     bool sheetGivenUp = false;
     bool resyncFailed = false;
-    for (Owed &o : m_owed) {
-        if (o.kind == Awaits::Sheet && !o.givenUp && Now() >= std::max(o.sent, m_lastByte) + SheetWaitMs) {
+    for (size_t i = 0; i < m_owed.size(); ++i) {
+        Owed &o = m_owed[i];
+        if (o.kind == Awaits::Sheet && !o.givenUp && Now() >= Due(o)) {
+            // Bytes came, but no whole reply: it is told as it stands, and
+            // whatever is left of it may still come.
+            size_t late = 0;
+            while (late < i && IsText(m_owed[late].kind) && !Live(m_owed[late]) && !m_owed[late].resync)
+                ++late;
+            if (late == i && TakeSheet(late, true)) {
+                m_resync = true;
+                m_lateTold = true;
+                if (m_epoch != epoch)
+                    return;
+                SendHeldBack();
+                return;
+            }
+            if (m_epoch != epoch)
+                return;
             o.givenUp = true;
             m_resync = true;
-            m_lateLength = ExpectedSheetLength();
             sheetGivenUp = true;
         }
         if (o.resync && !o.reported && !Live(o)) {
@@ -212,6 +229,7 @@ void TReaderLink::Wake()
     std::erase_if(m_owed, [this](const Owed &o) { return o.kind == Awaits::Console && !Live(o); });
     if (resyncFailed)
         WithdrawSheetRequests();
+    const qsizetype received = m_buffer.size();
     Process();
     if (m_epoch != epoch)
         return;
@@ -220,7 +238,7 @@ void TReaderLink::Wake()
     if (m_epoch != epoch)
         return;
     if (resyncFailed)
-        emit ResyncFailed();
+        emit ResyncFailed(received);
     if (m_epoch != epoch)
         return;
     SendHeldBack();
@@ -235,7 +253,7 @@ void TReaderLink::Transmit(Command &command)
         m_settleAt = -1;
     }
     if (command.mode >= 0)
-        m_mode = command.mode;
+        m_mode = ReplyModeRule(command.mode).mode;
     if (kind != Awaits::Nothing) {
         // Owed before the first byte: whatever runs in the pumps meets it.
         Owed o;
@@ -243,20 +261,21 @@ void TReaderLink::Transmit(Command &command)
         o.mode = m_mode;
         o.sent = Now();
         o.resync = m_resync && kind == Awaits::ConnectCheck;
+        o.tmCount = command.tmCount;
         if (IsText(kind)) {
-            const bool paperMoves = m_mode == rmCalibration || m_mode == rmPathCleaning;
-            o.until = o.sent + (paperMoves ? MaintenanceWaitMs : ReplyWaitMs);
+            o.until = o.sent + (ReplyModeRule(m_mode).paperMoves ? MaintenanceWaitMs : ReplyWaitMs);
         } else if (kind == Awaits::Console) {
             o.until = o.sent + ReplyWaitMs;
         }
         m_owed.push_back(o);
     }
-    m_sentSinceReply = true;
     for (const char b : std::as_const(command.bytes)) {
         if (command.pumpBeforeEachByte)
             QCoreApplication::processEvents();
         SendByte(quint8(b));
     }
+    if (!command.bytes.isEmpty())
+        emit Sent(command.bytes);
     if (command.sent)
         command.sent();
 }
@@ -274,6 +293,7 @@ void TReaderLink::EmptyBuffer()
     if (!m_owed.empty())
         return;
     m_buffer.clear();
+    m_flooded = 0;
     m_settleAt = -1;
 }
 
@@ -303,32 +323,22 @@ void TReaderLink::Receive(const QByteArray &chunk)
     if (chunk.isEmpty())
         return;
     m_lastByte = Now();
-    QByteArray bytes = chunk;
-    if (m_lineEndPending && m_buffer.isEmpty()) {
-        m_lineEndPending = false;
-        // The LF after a reply's CR is that reply's line end when the reader
-        // is known to end its replies so, or when no command went out since:
-        // then it cannot be the first byte of a later command's reply.
-        if (bytes.startsWith('\n') && (m_line.crLf || !m_sentSinceReply)) {
-            m_line.crLf = true;
-            bytes.remove(0, 1);
-            if (bytes.isEmpty()) {
-                ArmWake();
-                return;
-            }
-        }
-    }
+    const QByteArray &bytes = chunk;
     const bool consoleOwed = !m_owed.empty() && m_owed.front().kind == Awaits::Console;
-    if (m_buffer.isEmpty() && (consoleOwed || (m_owed.empty() && m_mode == rmConsole))) {
+    const bool console = ReplyModeRule(m_mode).reply == TReplyModeRule::Reply::Console;
+    if (m_buffer.isEmpty() && (consoleOwed || (m_owed.empty() && console))) {
         if (consoleOwed)
             m_owed.front().heard = true;
         emit ConsoleText(bytes);
         ArmWake();
         return;
     }
-    // A flood never grows the buffer without bound.
-    if (m_buffer.size() + bytes.size() > MaxReceiveBuffer)
+    // A flood never grows the buffer without bound; the bytes let go still
+    // count, so what is left can never pass for a sheet.
+    if (m_buffer.size() + bytes.size() > MaxReceiveBuffer) {
+        m_flooded += m_buffer.size();
         m_buffer.clear();
+    }
     m_buffer.append(bytes);
     Process();
     ArmWake();
@@ -366,7 +376,7 @@ void TReaderLink::Process()
         while (late < m_owed.size() && IsText(m_owed[late].kind) && !Live(m_owed[late]) && !m_owed[late].resync)
             ++late;
         if (late < m_owed.size() && m_owed[late].kind == Awaits::Sheet && !m_owed[late].givenUp) {
-            if (!TakeSheet(late))
+            if (!TakeSheet(late, false))
                 return;
         } else if (late == 0) {
             if (!TakeText())
@@ -384,29 +394,41 @@ TReaderLink::Owed TReaderLink::PopOwed()
     return o;
 }
 
-// The bytes of a reply are used up. A LF right behind its CR, come before
-// any further command could go out, is a CR LF reader's line end.
+// The bytes of a reply are used up.
 void TReaderLink::Consume(qsizetype n)
 {
-    if (n >= 2 && m_buffer[n - 2] == '\r' && m_buffer[n - 1] == '\n')
-        m_line.crLf = true;
     m_buffer.remove(0, n);
-    if (m_buffer.startsWith('\n')) {
-        m_line.crLf = true;
-        m_buffer.remove(0, 1);
-    }
-    m_lineEndPending = m_buffer.isEmpty();
-    m_sentSinceReply = false;
+    m_flooded = 0;
 }
 
-// The awaited sheet, with the late text replies that came before it.
-bool TReaderLink::TakeSheet(size_t late)
+// The awaited sheet, with the late text replies that came before it; with
+// waitOver, the reply as it stands once no byte came for the sheet's wait.
+// False when nothing was taken (or the link dropped what it waits for).
+bool TReaderLink::TakeSheet(size_t late, bool waitOver)
 {
-    const Frame f = ReplyFramer::FrameSheet(m_buffer, ExpectedSheetLength(), int(late), m_line, Silent());
+    QList<ReplyFramer::OwedText> texts;
+    for (size_t i = 0; i < late; ++i) {
+        ReplyFramer::OwedText t;
+        if (m_owed[i].kind == Awaits::TmCount) {
+            t.kind = ReplyFramer::OwedText::Kind::Echo;
+            t.tmCount = m_owed[i].tmCount;
+        }
+        texts << t;
+    }
+    Frame f = waitOver ? ReplyFramer::FrameSheetWaitOver(m_buffer, ExpectedSheetLength(), texts)
+                       : ReplyFramer::FrameSheet(m_buffer, ExpectedSheetLength(), texts, Silent(), QuietMs);
     if (f.verdict == Verdict::NeedMore) {
         if (f.settleMs >= 0)
             m_settleAt = m_lastByte + f.settleMs;
         return false;
+    }
+    qsizetype received = f.verdict == Verdict::Error ? f.before : f.reply.size();
+    if (m_flooded > 0) {
+        // Part of the reply was let go: whatever is left is no sheet.
+        f.verdict = Verdict::Broken;
+        f.reply = m_buffer.left(f.consumed);
+        f.late.clear();
+        received = m_flooded + f.consumed;
     }
     QList<Owed> lateOwed;
     for (size_t i = 0; i < late; ++i)
@@ -422,7 +444,7 @@ bool TReaderLink::TakeSheet(size_t late)
         if (m_epoch != epoch)
             return false;
     }
-    DeliverSheet(sheet.mode, f.verdict, f.reply);
+    DeliverSheet(sheet.mode, f.verdict, f.reply, received);
     return m_epoch == epoch;
 }
 
@@ -431,7 +453,7 @@ bool TReaderLink::TakeResync()
 {
     const bool givenUpAtHead = m_owed.front().kind == Awaits::Sheet;
     const bool checkSent = !givenUpAtHead || (m_owed.size() > 1 && m_owed[1].resync);
-    const Frame f = ReplyFramer::FrameResync(m_buffer, m_lateLength, checkSent, m_line, Silent());
+    const Frame f = ReplyFramer::FrameResync(m_buffer, checkSent, Silent(), QuietMs);
     if (f.verdict == Verdict::NeedMore) {
         if (f.settleMs >= 0)
             m_settleAt = m_lastByte + f.settleMs;
@@ -439,16 +461,23 @@ bool TReaderLink::TakeResync()
     }
     if (givenUpAtHead)
         PopOwed();
+    const qsizetype received = m_flooded + f.consumed;
     Consume(f.consumed);
     if (f.verdict == Verdict::Answer) {
         const Owed check = PopOwed();
         // In step: the checks sent after one that went unanswered are done with it.
         std::erase_if(m_owed, [](const Owed &o) { return o.resync; });
         m_resync = false;
+        m_lateTold = false;
         Deliver(check.mode, f.reply, true);
         return true;
     }
-    emit LateSheetSetAside(f.verdict, f.reply);
+    // What is left of a sheet already told is not told again, unless it is
+    // a sheet's length: a sheet nobody asked for.
+    const bool told = m_lateTold && received < ExpectedSheetLength();
+    m_lateTold = true;
+    if (!told)
+        emit LateSheetSetAside(f.verdict, f.reply);
     SendHeldBackLater();
     return true;
 }
@@ -465,10 +494,8 @@ bool TReaderLink::TakeText()
     // It is complete again only with the next chunk that ends with CR.
     const bool keep = IsAcknowledgementMode(head.mode) && !ReplyLink::IsAcknowledgement(f.reply) && m_owed.empty()
         && m_mode == head.mode;
-    if (keep) {
+    if (keep)
         m_buffer = f.reply;
-        m_lineEndPending = false;
-    }
     Deliver(head.mode, f.reply, true);
     return !keep;
 }
@@ -478,7 +505,7 @@ bool TReaderLink::TakeText()
 // short text in front. Anything else means it was never answered.
 bool TReaderLink::TakeLateText()
 {
-    const Frame f = ReplyFramer::FrameLateText(m_buffer, m_line);
+    const Frame f = ReplyFramer::FrameLateText(m_buffer);
     if (f.verdict == Verdict::NeedMore)
         return false;
     const Owed head = PopOwed();
@@ -494,31 +521,43 @@ void TReaderLink::Unowed()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_mode == rmConsole) {
+    const TReplyMode mode = m_mode;
+    const TReplyModeRule::Reply kind = ReplyModeRule(mode).reply;
+    if (kind == TReplyModeRule::Reply::Console) {
         const QByteArray text = m_buffer;
         m_buffer.clear();
         emit ConsoleText(text);
         return;
     }
+    if (kind == TReplyModeRule::Reply::Sheet) {
+        // Bytes nobody asked for while sheets are read: all of them until
+        // the line is quiet, so a sheet among them is told whole.
+        const Frame f = ReplyFramer::FrameUnasked(m_buffer, Silent(), QuietMs);
+        if (f.verdict == Verdict::NeedMore) {
+            if (f.settleMs >= 0)
+                m_settleAt = m_lastByte + f.settleMs;
+            return;
+        }
+        Consume(f.consumed);
+        Deliver(mode, f.reply, false);
+        return;
+    }
     if (ReplyFramer::FrameText(m_buffer).verdict == Verdict::NeedMore)
         return;
-    const int mode = m_mode;
     const QByteArray reply = m_buffer;
-    switch (mode) {
-    case rmConnectCheck:
-    case rmTmCount:
-    case rmSingleSheet:
-    case rmBatch:
+    switch (kind) {
+    case TReplyModeRule::Reply::Text:
         Consume(m_buffer.size());
         break;
-    case rmCalibration:
-    case rmPathCleaning:
-    case rmWaitTime:
+    case TReplyModeRule::Reply::Acknowledgement:
         if (ReplyLink::IsAcknowledgement(reply))
             Consume(m_buffer.size());
         break;
     default:
-        // At rest the buffer keeps growing.
+        // At rest the buffer keeps growing, until it holds a sheet's length:
+        // that is told once.
+        if (ExpectedSheetLength() > 0 && reply.size() >= ExpectedSheetLength())
+            Consume(m_buffer.size());
         break;
     }
     Deliver(mode, reply, false);
@@ -530,12 +569,12 @@ void TReaderLink::Deliver(int mode, const QByteArray &reply, bool awaited)
     SendHeldBackLater();
 }
 
-void TReaderLink::DeliverSheet(int mode, Verdict verdict, const QByteArray &reply)
+void TReaderLink::DeliverSheet(int mode, Verdict verdict, const QByteArray &reply, qsizetype received)
 {
     {
         const auto restore = qScopeGuard([this, handling = m_handlingSheet] { m_handlingSheet = handling; });
         m_handlingSheet = true;
-        emit SheetReply(mode, verdict, reply);
+        emit SheetReply(mode, verdict, reply, received);
     }
     SendHeldBackLater();
 }

@@ -28,6 +28,39 @@ enum TReplyMode {
     rmWaitTime = 8,
 };
 
+// What each reply mode is owed: the one table the link and the session read.
+struct TReplyModeRule {
+    enum class Reply {
+        Nothing,         // at rest: a reply nobody is owed keeps growing the buffer
+        Text,            // a text reply (the check's "B1", the timing-mark echo)
+        Acknowledgement, // "B1", or the buffer keeps what came
+        Sheet,           // a sheet, or a reader error
+        Console,         // text for the console; no reply is formed
+    };
+    TReplyMode mode;
+    Reply reply;
+    bool paperMoves; // the reader moves paper first: its reply takes seconds
+};
+
+inline constexpr TReplyModeRule ReplyModes[] = {
+    { rmIdle, TReplyModeRule::Reply::Nothing, false },
+    { rmConnectCheck, TReplyModeRule::Reply::Text, false },
+    { rmTmCount, TReplyModeRule::Reply::Text, false },
+    { rmSingleSheet, TReplyModeRule::Reply::Sheet, false },
+    { rmBatch, TReplyModeRule::Reply::Sheet, false },
+    { rmCalibration, TReplyModeRule::Reply::Acknowledgement, true },
+    { rmPathCleaning, TReplyModeRule::Reply::Acknowledgement, true },
+    { rmConsole, TReplyModeRule::Reply::Console, false },
+    { rmWaitTime, TReplyModeRule::Reply::Acknowledgement, false },
+};
+
+// The rule of a mode; a value outside the table is at rest.
+constexpr const TReplyModeRule &ReplyModeRule(int mode)
+{
+    return mode > rmIdle && mode <= rmWaitTime ? ReplyModes[mode] : ReplyModes[rmIdle];
+}
+static_assert(ReplyModes[rmWaitTime].mode == rmWaitTime, "ReplyModes is in the order of the modes");
+
 class TReaderLink : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +87,7 @@ public:
             c.bytes = bytes;
             c.mode = mode;
             c.awaits = awaits;
-            c.emptiesBuffer = mode != rmConsole;
+            c.emptiesBuffer = ReplyModeRule(mode).reply != TReplyModeRule::Reply::Console;
             return c;
         }
     };
@@ -86,7 +119,7 @@ public:
     // Sheet requests not sent yet are dropped: the reading they belong to ended.
     void WithdrawSheetRequests();
 
-    int ReplyMode() const { return m_mode; }
+    TReplyMode ReplyMode() const { return m_mode; }
     const QByteArray &ReceiveBuffer() const { return m_buffer; }
     // Empties the buffer unless it collects an owed reply.
     void EmptyBuffer();
@@ -104,8 +137,6 @@ public:
     int ReaderTmCount() const { return m_readerTmCount; }
     // The length of a sheet reply of those rows, CR included; 0 when unknown.
     int ExpectedSheetLength() const;
-    // The reader was seen ending a reply with CR LF.
-    bool CrLfReader() const { return m_line.crLf; }
     // A sheet was given up and no connection check has been answered since.
     bool OutOfStep() const { return m_resync; }
 
@@ -119,11 +150,11 @@ public:
     // How long an awaited sheet may stay without a byte before it is given
     // up (SheetNotAnswered).
     int SheetWaitMs = 15000;
-    // A sheet request goes out only once the line has been quiet this long
-    // after the last byte (two polling periods), so whatever the reader
-    // sends right after a reply (its LF, a stray byte, an error glued behind
-    // it) is in before the request and is never taken for part of the sheet.
-    int QuietMs = 40;
+    // The quiet line that ends a sheet's reply behind its CR; a sheet
+    // request goes out only once the line has been quiet this long after
+    // the last byte, so every byte of the reply before it is in before the
+    // request, never in front of the next sheet.
+    int QuietMs = ReplyFramer::QuietMs;
     // A console command's text is over once the console stays quiet this long.
     int ConsoleQuietMs = 300;
 
@@ -138,12 +169,16 @@ signals:
     // no command is owed, handled in the mode in force (not awaited).
     void ReplyComplete(int mode, const QByteArray &reply, bool awaited);
     // The reply to a sheet request: one sheet of its length, a reader error,
-    // or every byte of a broken reply.
-    void SheetReply(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply);
+    // or every byte of a broken reply. received: the bytes the reply held
+    // (more than reply when a flood was cut); for an error, the bytes of a
+    // sheet before it (none when it came alone).
+    void SheetReply(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply, qsizetype received);
     // The late reply of a sheet that was given up came after all (a sheet,
-    // an error or broken bytes); it is not read.
+    // an error or other bytes); it is not read.
     void LateSheetSetAside(ReplyFramer::Verdict verdict, const QByteArray &reply);
     void ByteNotSent();
+    // A command's bytes went out (or were tried).
+    void Sent(const QByteArray &bytes);
     // The device failed or vanished and the port was closed; sheetDropped:
     // a sheet was awaited.
     void Lost(bool sheetDropped);
@@ -151,15 +186,17 @@ signals:
     // up, and the next command goes out behind a connection check.
     void SheetNotAnswered();
     // That connection check was not answered in its wait: the sheet
-    // requests held back behind it were dropped.
-    void ResyncFailed();
+    // requests held back behind it were dropped. received: the bytes that
+    // came meanwhile without the check's answer at their end.
+    void ResyncFailed(qsizetype received);
 
 private:
     // A command sent whose reply has not come yet.
     struct Owed {
         Awaits kind = Awaits::Nothing;
-        int mode = -1;
+        TReplyMode mode = rmIdle;
         qint64 sent = 0;
+        int tmCount = -1;    // the rows a timing-mark count told, for its echo
         qint64 until = -1;   // a text reply's wait, a console command's wait for its first text
         bool givenUp = false; // a sheet whose wait ended: its late reply is set aside
         bool resync = false;  // the check that brings the link back in step
@@ -171,6 +208,7 @@ private:
     void SendHeldBackLater();
     void Transmit(Command &command);
     Awaits OwedKind(const Command &command) const;
+    qint64 Due(const Owed &owed) const;
     bool Live(const Owed &owed) const;
     bool Blocked() const;
     bool QuietPending() const;
@@ -180,7 +218,7 @@ private:
     qint64 Silent() const;
 
     void Process();
-    bool TakeSheet(size_t late);
+    bool TakeSheet(size_t late, bool waitOver);
     bool TakeResync();
     bool TakeText();
     bool TakeLateText();
@@ -188,24 +226,22 @@ private:
     void Consume(qsizetype n);
     Owed PopOwed();
     void Deliver(int mode, const QByteArray &reply, bool awaited);
-    void DeliverSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply);
+    void DeliverSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply, qsizetype received);
     void Drop();
 
     TCommPortDriver *m_driver = nullptr;
     TLinkClock m_ownClock;
     TLinkClock *m_clock = &m_ownClock;
     QByteArray m_buffer;
-    int m_mode = rmConsole;
+    TReplyMode m_mode = rmConsole;
     std::deque<Owed> m_owed;
     std::deque<Command> m_heldBack;
     qint64 m_heldSince = 0;      // the first held-back command waits from then
     qint64 m_lastByte = -1;      // when the last byte came; -1: none in this connection
     qint64 m_settleAt = -1;      // the framer asked to look again at this time
-    ReplyFramer::Line m_line;
-    bool m_lineEndPending = false; // a reply ended with the buffer; the next byte may be its LF
-    bool m_sentSinceReply = false; // a command went out after that reply
+    qsizetype m_flooded = 0;     // bytes of the reply in progress let go to cap the buffer
     bool m_resync = false;
-    qsizetype m_lateLength = 0; // the length of the sheet given up, told before it
+    bool m_lateTold = false;     // the sheet given up was told as broken: what is left of it comes late
     bool m_sending = false;
     bool m_handlingSheet = false;
     int m_readerTmCount = -1;

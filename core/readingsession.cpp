@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 using Awaits = TReaderLink::Awaits;
 using Command = TReaderLink::Command;
 
@@ -294,18 +292,18 @@ void TReadingSession::EndReading()
 void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaited)
 {
     emit Lamp(true);
+    // Nobody owed it, while sheets are read or at rest after one.
+    const TReplyModeRule::Reply kind = ReplyModeRule(mode).reply;
+    if (!awaited && (kind == TReplyModeRule::Reply::Sheet || kind == TReplyModeRule::Reply::Nothing)) {
+        UnaskedReply(reply);
+        return;
+    }
     switch (mode) {
     case rmConnectCheck:
         emit Lamp(ReplyLink::IsAcknowledgement(reply));
         break;
     case rmTmCount:
         emit Lamp(ReplyLink::TmCountMatches(reply, m_definition->Header().TmSay));
-        break;
-    case rmSingleSheet:
-    case rmBatch:
-        if (!awaited && m_state != TReadingState::Idle)
-            // A complete reply, without the NUL and LF around it.
-            UnaskedReply(ReplyFramer::FrameText(reply).reply);
         break;
     case rmCalibration:
         if (ReplyLink::IsAcknowledgement(reply))
@@ -328,7 +326,7 @@ void TReadingSession::HandleReply(int mode, const QByteArray &reply, bool awaite
     }
 }
 
-void TReadingSession::HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply)
+void TReadingSession::HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply, qsizetype received)
 {
     const auto handled = qScopeGuard([this] { emit SheetHandled(); });
     emit Lamp(true);
@@ -340,16 +338,11 @@ void TReadingSession::HandleSheet(int mode, ReplyFramer::Verdict verdict, const 
         ReadSheetReply(reply, batch);
         break;
     case ReplyFramer::Verdict::Error:
-        ReaderErrorReply(reply, batch);
+        ReaderErrorReply(reply, batch, received);
         break;
     default:
         EndReading();
-        Show(QString(),
-             QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, %2 bayt bekleniyordu.\r\n"
-                            "Son form okunmadı; lütfen formu tekrar okutun.")
-                 .arg(reply.size())
-                 .arg(m_link->ExpectedSheetLength()),
-             TSessionMessage::Icon::None);
+        Show(QString(), SheetReading::BrokenMessage(received, m_link->ExpectedSheetLength()), TSessionMessage::Icon::None);
         break;
     }
 }
@@ -357,11 +350,11 @@ void TReadingSession::HandleSheet(int mode, ReplyFramer::Verdict verdict, const 
 // Every way a sheet reply ends the reading puts the state back before its
 // message shows, so that what happens while the message is up (the reader
 // going away) meets no reading.
-void TReadingSession::ReaderErrorReply(const QByteArray &reply, bool batch)
+void TReadingSession::ReaderErrorReply(const QByteArray &reply, bool batch, qsizetype before)
 {
     EndReading();
     emit ReaderError(!batch);
-    Show(QString(), SheetReading::ErrorMessage(reply), TSessionMessage::Icon::None);
+    Show(QString(), SheetReading::ErrorMessage(reply, before), TSessionMessage::Icon::None);
 }
 
 void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
@@ -395,24 +388,26 @@ void TReadingSession::ReadSheetReply(const QByteArray &sheet, bool batch)
         EndReading();
 }
 
-// A reply that no request is owed, during a reading: an error the reader
-// sends behind a sheet ends the reading with its message; a whole sheet that
-// nobody asked for is not read, and the reading ends so that the operator
-// feeds it again; a stray CR or byte is set aside.
+// A reply that no request is owed: a sheet's length of bytes is a sheet
+// nobody asked for, told whether a reading runs or not, and a reading ends
+// so that the operator feeds it again; an error during a reading ends it
+// with its message; anything shorter is set aside.
 void TReadingSession::UnaskedReply(const QByteArray &reply)
 {
-    if (ReplyFramer::IsErrorForm(reply)) {
-        ReaderErrorReply(reply, m_state != TReadingState::SingleSheet);
+    const int expected = m_link->ExpectedSheetLength();
+    if (expected <= 0 || reply.size() < expected) {
+        if (m_state != TReadingState::Idle && ReplyFramer::IsErrorForm(ReplyFramer::FrameText(reply).reply))
+            ReaderErrorReply(ReplyFramer::FrameText(reply).reply, m_state != TReadingState::SingleSheet, 0);
         return;
     }
-    const int expected = m_link->ExpectedSheetLength();
-    if (expected <= 0 || reply.size() < expected)
-        return;
+    const bool reading = m_state != TReadingState::Idle;
     EndReading();
     Show(QString(),
-         QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı ve okuma durduruldu.\r\n"
-                        "Lütfen son geçen formu tekrar okutun.")
-             .arg(reply.size()),
+         (reading ? QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı ve okuma "
+                                   "durduruldu.\r\n")
+                  : QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (%1 bayt); bu form okunmadı.\r\n"))
+                 .arg(reply.size())
+             + QStringLiteral("Lütfen son geçen formu tekrar okutun."),
          TSessionMessage::Icon::None);
 }
 
@@ -420,13 +415,14 @@ void TReadingSession::UnaskedReply(const QByteArray &reply)
 // sheet was not read, and the reader is told to read it again.
 void TReadingSession::LateSheet(ReplyFramer::Verdict verdict, const QByteArray &reply)
 {
-    if (verdict == ReplyFramer::Verdict::Late && ReplyFramer::IsErrorForm(reply)) {
-        Show(QString(), SheetReading::ErrorMessage(reply), TSessionMessage::Icon::None);
+    const QByteArray text = ReplyFramer::FrameText(reply).reply;
+    if (verdict == ReplyFramer::Verdict::Late && ReplyFramer::IsErrorForm(text)) {
+        Show(QString(), SheetReading::ErrorMessage(text), TSessionMessage::Icon::None);
         return;
     }
     Show(QStringLiteral("Uyarı!"),
          QStringLiteral("Optik okuyucudan, beklemesi biten formun cevabı geç geldi; bu form listeye eklenmedi.\r\n"
-                        "Lütfen bu formu tekrar okutun."),
+                        "Okuma durdurulurken tekrar okutulması istenen form budur; onu bir kez okutmanız yeter."),
          TSessionMessage::Icon::Information);
 }
 
@@ -459,10 +455,19 @@ void TReadingSession::ReaderSilent()
 
 // The check sent to get back in step after a sheet was given up had no
 // answer: no sheet was asked for.
-void TReadingSession::CheckUnanswered()
+void TReadingSession::CheckUnanswered(qsizetype received)
 {
     if (m_state == TReadingState::Idle)
         return;
+    if (received > 0) {
+        // The reader sent bytes, but not the check's answer behind them.
+        StopReading(QStringLiteral("Optik okuyucudan %1 bayt geldi, ama bağlantı kontrolünün cevabı gelmedi; form "
+                                   "istenmedi ve okuma durduruldu.\r\n"
+                                   "Okunan formlar listede duruyor. Lütfen okuyucuyu kontrol edip son geçen formu "
+                                   "tekrar okutun.")
+                        .arg(received));
+        return;
+    }
     StopReading(QStringLiteral("Optik okuyucu bağlantı kontrolüne cevap vermiyor; form istenmedi ve okuma durduruldu.\r\n"
                                "Okunan formlar listede duruyor. Lütfen okuyucuyu kontrol edip okumaya yeniden başlayın."));
 }

@@ -132,15 +132,15 @@ private:
     void SendTmCount();
     void SendSheetRequest(int mode);
     void HandleReply(int mode, const QByteArray &reply, bool awaited);
-    void HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply);
-    void ReaderErrorReply(const QByteArray &reply, bool batch);
+    void HandleSheet(int mode, ReplyFramer::Verdict verdict, const QByteArray &reply, qsizetype received);
+    void ReaderErrorReply(const QByteArray &reply, bool batch, qsizetype before);
     void ReadSheetReply(const QByteArray &sheet, bool batch);
     void LateSheet(ReplyFramer::Verdict verdict, const QByteArray &reply);
     void UnaskedReply(const QByteArray &reply);
     void StopReading(const QString &why);
     void LinkLost(bool sheetDropped);
     void ReaderSilent();
-    void CheckUnanswered();
+    void CheckUnanswered(qsizetype received);
     void EndReading();
 
     TReaderLink *m_link = nullptr;

@@ -1,4 +1,7 @@
 #include "replyframer.h"
+#include "replylink.h"
+
+#include <limits>
 
 namespace ReplyFramer {
 
@@ -6,39 +9,21 @@ namespace {
 
 bool Printable(char c) { return c >= 0x20 && c < 0x7F; }
 
-// A text reply at p: its length with CR (and LF of a CR LF reader); 0 when
-// the bytes there are no text reply; -1 while they may still become one.
-qsizetype TextAt(const QByteArray &b, qsizetype p, Line line)
+// The bytes end a reply: their last byte is CR, or an LF right after one.
+bool EndsReply(const QByteArray &b)
 {
     const qsizetype n = b.size();
-    for (qsizetype i = p; i < n && i - p <= MaxTextReply; ++i) {
-        if (b[i] == '\r') {
-            if (!line.crLf)
-                return i + 1 - p;
-            if (i + 1 == n)
-                return -1; // its LF is still to come
-            return (b[i + 1] == '\n' ? i + 2 : i + 1) - p;
-        }
-        if (!Printable(b[i]))
-            return 0;
-    }
-    return n - p <= MaxTextReply ? -1 : 0;
+    return (n >= 1 && b[n - 1] == '\r') || (n >= 2 && b[n - 2] == '\r' && b[n - 1] == '\n');
 }
 
-// The text of a text reply found by TextAt: up to its CR.
-QByteArray TextOf(const QByteArray &b, qsizetype p, qsizetype length)
-{
-    QByteArray t = b.mid(p, length);
-    if (t.endsWith('\n'))
-        t.chop(1);
-    return t;
-}
+// The bytes without the one LF that may follow their last CR.
+QByteArray WithoutLf(const QByteArray &b) { return b.endsWith("\r\n") ? b.chopped(1) : b; }
 
-// "H", a digit and CR end part of a sheet that starts at p.
-bool EndsWithError(const QByteArray &b, qsizetype p)
+// "H", a digit and CR.
+bool IsCodedError(const QByteArray &b)
 {
     const qsizetype n = b.size();
-    return n - p >= 3 && b[n - 1] == '\r' && b[n - 3] == 'H' && b[n - 2] >= '0' && b[n - 2] <= '9';
+    return n >= 3 && b[n - 1] == '\r' && b[n - 3] == 'H' && b[n - 2] >= '0' && b[n - 2] <= '9';
 }
 
 Frame Settle(int ms)
@@ -48,161 +33,177 @@ Frame Settle(int ms)
     return f;
 }
 
-// Every byte received, once the reader has stopped sending.
-Frame BrokenOnceSilent(const QByteArray &b, qsizetype from, qint64 silentMs, int settleMs)
+// Every byte received, once the line has been silent for ms.
+Frame AllOnceSilent(Verdict verdict, const QByteArray &b, qint64 silentMs, int ms)
 {
-    if (silentMs < settleMs)
-        return Settle(settleMs);
+    if (silentMs < ms)
+        return Settle(ms);
     Frame f;
-    f.verdict = Verdict::Broken;
-    f.reply = b.mid(from);
+    f.verdict = verdict;
+    f.reply = b;
     f.consumed = b.size();
     return f;
 }
 
-Frame Reply(Verdict verdict, const QByteArray &b, qsizetype from, qsizetype length)
+// Where a reply may start behind the owed texts: the offset behind the
+// first j of them for j = 0, 1, ..., as far as they stand there in their
+// own form. A reader ends every reply alike, so either each text has an LF
+// right behind its CR (lf) or none has.
+QList<qsizetype> Starts(const QByteArray &b, const QList<OwedText> &late, bool lf)
 {
-    Frame f;
-    f.verdict = verdict;
-    f.reply = b.mid(from, length);
-    f.consumed = from + length;
-    return f;
+    QList<qsizetype> starts { 0 };
+    qsizetype at = 0;
+    for (const OwedText &owed : late) {
+        const qsizetype cr = b.indexOf('\r', at);
+        if (cr < 0 || !IsAnswer(b.mid(at, cr - at), owed))
+            break;
+        at = cr + 1;
+        if (lf) {
+            if (at >= b.size() || b[at] != '\n')
+                break;
+            ++at;
+        }
+        starts << at;
+    }
+    return starts;
+}
+
+// The first j texts in front, each up to its CR.
+QList<QByteArray> TextsBefore(const QByteArray &b, int j, bool lf)
+{
+    QList<QByteArray> texts;
+    qsizetype at = 0;
+    for (int i = 0; i < j; ++i) {
+        const qsizetype cr = b.indexOf('\r', at);
+        texts << b.mid(at, cr + 1 - at);
+        at = cr + (lf ? 2 : 1);
+    }
+    return texts;
 }
 
 } // namespace
+
+bool IsAnswer(const QByteArray &text, const OwedText &owed)
+{
+    if (text.size() > MaxTextReply)
+        return false;
+    for (const char c : text)
+        if (!Printable(c))
+            return false;
+    if (owed.kind == OwedText::Kind::Echo)
+        return ReplyLink::TmCountMatches(text, owed.tmCount);
+    return ReplyLink::IsAcknowledgement(text);
+}
 
 bool IsErrorForm(const QByteArray &reply)
 {
     return (reply.size() == 2 || reply.size() == 3) && reply.startsWith('H') && reply.endsWith('\r');
 }
 
-Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, int lateTexts, Line line, qint64 silentMs)
+Frame FrameSheet(const QByteArray &bytes, qsizetype sheetLength, const QList<OwedText> &late, qint64 silentMs, int quietMs)
 {
     const qsizetype n = bytes.size();
     const qsizetype L = sheetLength;
+    const QList<qsizetype> starts[2] = { Starts(bytes, late, false), Starts(bytes, late, true) };
 
-    // Where the sheet may start: at once, or after each late text reply that
-    // may have come before it. An error form is never a late text: the
-    // check's and the echo's answers are no "H" replies.
-    QList<qsizetype> starts { 0 };
-    QList<QByteArray> texts;
-    bool undecided = false; // a further late text may still be forming
-    qsizetype p = 0;
-    for (int j = 0; j < lateTexts; ++j) {
-        const qsizetype len = TextAt(bytes, p, line);
-        if (len < 0)
-            undecided = true;
-        if (len <= 0)
-            break;
-        const QByteArray text = TextOf(bytes, p, len);
-        if (IsErrorForm(text))
-            break;
-        texts << text;
-        p += len;
-        starts << p;
+    // Nothing but owed texts so far: the sheet is still to come.
+    for (const QList<qsizetype> &chain : starts)
+        if (chain.constLast() == n)
+            return Settle(-1);
+    if (!EndsReply(bytes)) {
+        // A sheet's length and more, then silence without a CR: no reply
+        // of the reader ends so.
+        if (L > 0 && n >= L)
+            return AllOnceSilent(Verdict::Broken, bytes, silentMs, ShortReplyMs);
+        return Settle(-1);
     }
 
-    // Each start gives a sheet once its bytes are in: one whose last byte is CR.
-    QList<int> complete;
-    bool pending = undecided;
-    for (int i = 0; i < starts.size() && L > 0; ++i) {
-        const qsizetype s = starts.at(i);
-        if (n < s + L)
-            pending = true;
-        else if (bytes[s + L - 1] == '\r')
-            complete << i;
-    }
-    if (L <= 0)
-        pending = true;
-
-    if (complete.size() > 1)
-        return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs); // two readings
-    if (complete.size() == 1) {
-        // A later start still short of a sheet could be the reading: the
-        // reader's silence rules it out. Without late texts nothing waits.
-        if (pending && silentMs < ErrorGuardMs)
-            return Settle(ErrorGuardMs);
-        const int i = complete.constFirst();
-        // More behind it than a stray byte, a CR or an error with its line
-        // end: the bytes are also one reply longer than a sheet.
-        if (n - (starts.at(i) + L) > MaxTextReply + 2)
-            return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs);
-        Frame f = Reply(Verdict::Sheet, bytes, starts.at(i), L);
-        f.late = texts.mid(0, i);
+    // The readings as one sheet, ended as the texts in front of it are.
+    struct Reading {
+        int texts;
+        bool lf;
+    };
+    QList<Reading> sheets;
+    for (int lf = 0; lf < 2 && L > 0; ++lf)
+        for (qsizetype j = 0; j < starts[lf].size(); ++j)
+            if (n - starts[lf].at(j) == L + lf && bytes[starts[lf].at(j) + L - 1] == '\r' && (!lf || bytes[n - 1] == '\n'))
+                sheets << Reading { int(j), lf == 1 };
+    // At most one reading remains: the texts of the two ways of ending part
+    // from the first CR on, and a text is more than one byte.
+    if (!sheets.isEmpty()) {
+        if (silentMs < quietMs)
+            return Settle(quietMs);
+        const Reading r = sheets.constFirst();
+        Frame f;
+        f.verdict = Verdict::Sheet;
+        f.late = TextsBefore(bytes, r.texts, r.lf);
+        f.reply = bytes.mid(starts[r.lf].at(r.texts), L);
+        f.consumed = n;
         return f;
     }
-    // A CR LF reader's LF after the last CR is left for what follows the reply.
-    const QByteArray upToCr = line.crLf && bytes.endsWith("\r\n") ? bytes.left(n - 1) : bytes;
-    if (!pending) {
-        // Part of a sheet, shorter than one, broken off by the reader's error
-        // is the one reading left; anything else is too long, or has a
-        // stray byte inside.
-        if (L > 0 && EndsWithError(upToCr, 0) && upToCr.size() - 3 < L) {
-            if (silentMs < ErrorGuardMs)
-                return Settle(ErrorGuardMs);
-            return Reply(Verdict::Error, upToCr, upToCr.size() - 3, 3);
-        }
-        return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs);
-    }
 
-    // Shorter than a sheet at every start still open.
-    if (upToCr.isEmpty() || !upToCr.endsWith('\r'))
-        return Settle(-1);
-    for (qsizetype i = starts.size() - 1; i >= 0; --i) {
-        const QByteArray rest = upToCr.mid(starts.at(i));
-        if (IsErrorForm(rest)) {
-            // The reader's error on its own, after the late texts.
-            if (silentMs < ErrorGuardMs)
-                return Settle(ErrorGuardMs);
-            Frame f = Reply(Verdict::Error, bytes, starts.at(i), rest.size());
-            f.late = texts.mid(0, i);
-            return f;
-        }
+    // The reader's error, alone behind the owed texts or behind part of a
+    // sheet: the texts furthest in leave the fewest bytes for that part.
+    const bool lf = starts[1].constLast() > starts[0].constLast();
+    const qsizetype at = starts[lf].constLast();
+    const QByteArray rest = WithoutLf(bytes.mid(at));
+    if (IsErrorForm(rest) || (IsCodedError(rest) && rest.size() - 3 < L)) {
+        const bool alone = IsErrorForm(rest);
+        const int guard = IsCodedError(rest) ? ErrorGuardMs : ShortReplyMs;
+        if (silentMs < guard)
+            return Settle(guard);
+        Frame f;
+        f.verdict = Verdict::Error;
+        f.late = alone ? TextsBefore(bytes, int(starts[lf].size() - 1), lf) : QList<QByteArray>();
+        f.before = alone ? 0 : at + rest.size() - 3;
+        f.reply = rest.right(alone ? rest.size() : 3);
+        f.consumed = n;
+        return f;
     }
-    if (EndsWithError(upToCr, 0)) {
-        // Part of a sheet broken off by the reader's error; bytes that follow
-        // within the guard make it data of the sheet.
-        if (silentMs < ErrorGuardMs)
-            return Settle(ErrorGuardMs);
-        return Reply(Verdict::Error, upToCr, upToCr.size() - 3, 3);
-    }
-    return BrokenOnceSilent(bytes, 0, silentMs, ShortReplyMs);
+    // Shorter than a sheet: more may follow a CR inside its data.
+    return AllOnceSilent(Verdict::Broken, bytes, silentMs, L > 0 && n >= L ? quietMs : ShortReplyMs);
 }
 
-Frame FrameResync(const QByteArray &bytes, qsizetype sheetLength, bool checkSent, Line line, qint64 silentMs)
+Frame FrameSheetWaitOver(const QByteArray &bytes, qsizetype sheetLength, const QList<OwedText> &late)
 {
-    const qsizetype n = bytes.size();
-    const qsizetype L = sheetLength;
-    if (n == 0)
-        return Settle(-1);
-    // The late sheet, whole.
-    if (L > 0 && n >= L && bytes[L - 1] == '\r')
-        return Reply(Verdict::Late, bytes, 0, L);
+    const Frame f = FrameSheet(bytes, sheetLength, late, std::numeric_limits<qint32>::max());
+    if (f.verdict != Verdict::NeedMore)
+        return f;
+    for (int lf = 0; lf < 2; ++lf)
+        if (Starts(bytes, late, lf == 1).constLast() == bytes.size())
+            return f; // only owed texts: no byte of the sheet came
+    return AllOnceSilent(Verdict::Broken, bytes, 0, 0);
+}
 
-    const qsizetype len = TextAt(bytes, 0, line);
-    if (len > 0) {
-        const QByteArray text = TextOf(bytes, 0, len);
-        if (IsErrorForm(text) && len < n) {
-            // The late sheet's error, then the reader's next reply.
-            Frame f = Reply(Verdict::Late, bytes, 0, text.size());
-            f.consumed = len;
-            return f;
-        }
-        if (len == n) {
-            // A text alone: the check's answer once the reader stays silent;
-            // bytes that follow make it the start of the late sheet.
-            if (silentMs < ErrorGuardMs)
-                return Settle(ErrorGuardMs);
-            Frame f = Reply(checkSent && !IsErrorForm(text) ? Verdict::Answer : Verdict::Late, bytes, 0, text.size());
-            f.consumed = n;
-            return f;
-        }
-    }
-    if (L > 0 && n >= L)
-        return BrokenOnceSilent(bytes, 0, silentMs, ErrorGuardMs); // no sheet at its length
-    if (bytes[n - 1] != '\r')
+Frame FrameResync(const QByteArray &bytes, bool checkSent, qint64 silentMs, int quietMs)
+{
+    if (!EndsReply(bytes))
         return Settle(-1);
-    return BrokenOnceSilent(bytes, 0, silentMs, ShortReplyMs);
+    if (!checkSent)
+        return AllOnceSilent(Verdict::Late, bytes, silentMs, quietMs);
+    // The check's answer ends the bytes: the printable text behind the last
+    // byte that is no text, from its first "B1".
+    const QByteArray upToCr = WithoutLf(bytes);
+    qsizetype from = upToCr.size() - 1;
+    while (from > 0 && Printable(upToCr[from - 1]))
+        --from;
+    const qsizetype b1 = upToCr.indexOf("B1", from);
+    if (b1 < 0 || !IsAnswer(upToCr.mid(b1, upToCr.size() - 1 - b1), OwedText()))
+        return Settle(-1);
+    if (silentMs < quietMs)
+        return Settle(quietMs);
+    Frame f;
+    f.verdict = b1 == 0 ? Verdict::Answer : Verdict::Late;
+    f.reply = b1 == 0 ? upToCr : bytes.left(b1);
+    f.consumed = b1 == 0 ? bytes.size() : b1;
+    return f;
+}
+
+Frame FrameUnasked(const QByteArray &bytes, qint64 silentMs, int quietMs)
+{
+    if (!EndsReply(bytes))
+        return Settle(-1);
+    return AllOnceSilent(Verdict::Broken, bytes, silentMs, quietMs);
 }
 
 Frame FrameText(const QByteArray &bytes)
@@ -215,23 +216,34 @@ Frame FrameText(const QByteArray &bytes)
         --end;
     if (end == from || bytes[end - 1] != '\r')
         return Settle(-1);
-    Frame f = Reply(Verdict::Answer, bytes, from, end - from);
+    Frame f;
+    f.verdict = Verdict::Answer;
+    f.reply = bytes.mid(from, end - from);
     f.consumed = bytes.size();
     return f;
 }
 
-Frame FrameLateText(const QByteArray &bytes, Line line)
+Frame FrameLateText(const QByteArray &bytes)
 {
-    const qsizetype len = TextAt(bytes, 0, line);
-    if (len < 0)
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n && i <= MaxTextReply; ++i) {
+        if (bytes[i] == '\r') {
+            Frame f;
+            f.verdict = Verdict::Answer;
+            f.reply = bytes.left(i + 1);
+            f.consumed = i + 1 < n && bytes[i + 1] == '\n' ? i + 2 : i + 1;
+            return f;
+        }
+        if (!Printable(bytes[i])) {
+            Frame f;
+            f.verdict = Verdict::Broken;
+            return f;
+        }
+    }
+    if (n <= MaxTextReply)
         return Settle(-1);
     Frame f;
-    if (len == 0) {
-        f.verdict = Verdict::Broken;
-        return f;
-    }
-    f = Reply(Verdict::Answer, bytes, 0, TextOf(bytes, 0, len).size());
-    f.consumed = len;
+    f.verdict = Verdict::Broken;
     return f;
 }
 

@@ -5,7 +5,9 @@
 
 namespace SheetReading {
 
-QString ErrorMessage(const QByteArray &reply)
+namespace {
+
+QString CodeMessage(const QByteArray &reply)
 {
     switch (reply.size() >= 2 ? reply.at(1) : '\0') {
     case '1': return QStringLiteral("Tepside Kağıt Yok");
@@ -31,6 +33,35 @@ QString ErrorMessage(const QByteArray &reply)
     return QStringLiteral("Optik okuyucu bir hata bildirdi (cevap: \"%1\").\r\n"
                           "Son form okunmadı; lütfen formu tekrar okutun.")
         .arg(shown);
+}
+
+} // namespace
+
+QString ErrorMessage(const QByteArray &reply, qsizetype before)
+{
+    const QString message = CodeMessage(reply);
+    if (before <= 0)
+        return message;
+    return message
+        + QStringLiteral("\r\nHatadan önce bir formun %1 baytı geldi: bu form okunmadı; lütfen formu tekrar okutun.").arg(before);
+}
+
+QString BrokenMessage(qsizetype received, qsizetype sheetLength)
+{
+    const QString head = QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, ").arg(received);
+    if (received == sheetLength)
+        return head
+            + QStringLiteral("bir form da %1 bayttır, ama bu cevap bir form gibi CR ile bitmiyor.\r\n"
+                             "Son form okunmadı; lütfen formu tekrar okutun.")
+                  .arg(sheetLength);
+    if (received > sheetLength)
+        return head
+            + QStringLiteral("%1 bayt bekleniyordu.\r\n"
+                             "Bu cevap bir formdan uzun: birden fazla form okunmamış olabilir. Lütfen son okunan "
+                             "formdan sonra geçen formların hepsini tekrar okutun.")
+                  .arg(sheetLength);
+    return head
+        + QStringLiteral("%1 bayt bekleniyordu.\r\nSon form okunmadı; lütfen formu tekrar okutun.").arg(sheetLength);
 }
 
 QString CheckMessage(const QString &kontrol, const QString &text)

@@ -6,6 +6,11 @@ foreach(omr_corpus_name formdefinition sheetdecoder definitiontext designinput r
   if(omr_corpus_name MATCHES "^(definitiontext|designinput)$")
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrdesigner)
     target_include_directories(fuzzcorpus_${omr_corpus_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  elseif(omr_corpus_name STREQUAL "replyframer")
+    # A batch through the whole link, from the generator the link's property test uses.
+    target_sources(fuzzcorpus_${omr_corpus_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/linkproperty.cpp)
+    target_include_directories(fuzzcorpus_${omr_corpus_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrsim)
   else()
     target_link_libraries(fuzzcorpus_${omr_corpus_name} PRIVATE omrcore)
   endif()

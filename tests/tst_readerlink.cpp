@@ -65,8 +65,15 @@ struct Bench {
         quiet();
         return true;
     }
-    // The line quiet long enough for a sheet request.
+    // The line quiet long enough for a sheet request, and to end a reply.
     void quiet() { clock.Advance(link.QuietMs); }
+    // The reader's bytes, once the link has them (the real line between).
+    bool arrive(const QByteArray &bytes)
+    {
+        const qsizetype before = link.ReceiveBuffer().size();
+        sim.SendRaw(bytes);
+        return QTest::qWaitFor([&] { return link.ReceiveBuffer().size() == before + bytes.size(); }, 5000);
+    }
     QList<int> replyModes() const
     {
         QList<int> m;
@@ -102,9 +109,9 @@ private slots:
     void errorPutsLinkAtRest();
     void bytesAfterSheet_data();
     void bytesAfterSheet();
-    void crLfLearnt();
     void quietWaitHasALimit();
     void sheetNotAnswered();
+    void floodKeepsNoSheet();
     void lateSheetAfterItsWait_data();
     void lateSheetAfterItsWait();
     void resyncCheckUnanswered();
@@ -173,8 +180,9 @@ void TstReaderLink::heldBackUntilAwaitedReply()
     b.quiet();
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     QCOMPARE(b.link.ReplyMode(), int(rmBatch));
-    b.sim.SendRaw(sheetOf(10));
-    QTRY_COMPARE(b.sheets.size(), 1);
+    QVERIFY(b.arrive(sheetOf(10)));
+    b.quiet();
+    QCOMPARE(b.sheets.size(), 1);
     QCOMPARE(b.replyModes(), (QList<int>{ rmConnectCheck, rmTmCount }));
     QCOMPARE(b.reply(1), QByteArray(" 11\r"));
     QCOMPARE(b.sheets.at(0).at(0).toInt(), int(rmBatch));
@@ -248,8 +256,11 @@ void TstReaderLink::lateRepliesPaired_data()
     const QByteArray s = sheetOf(10);
     const QList<QByteArray> check { kCheck };
     QTest::newRow("late check, then the sheet, one chunk") << check << 10 << "B1\r" + s << QList<int>{ rmConnectCheck } << s;
-    QTest::newRow("late check, then an error") << check << 10 << QByteArray("B0\rH1\r") << QList<int>{ rmConnectCheck }
+    QTest::newRow("late check, then an error") << check << 10 << QByteArray("B1\rH1\r") << QList<int>{ rmConnectCheck }
                                                << QByteArray("H1\r");
+    // "B0" is no answer the check takes: it is part of what came before the error.
+    QTest::newRow("check answered B0, then an error") << check << 10 << QByteArray("B0\rH1\r") << QList<int>{}
+                                                      << QByteArray("H1\r");
     QTest::newRow("check never answered, the sheet") << check << 10 << s << QList<int>{} << s;
     QByteArray crEarly = s;
     crEarly[5] = '\r';
@@ -318,8 +329,9 @@ void TstReaderLink::lateReplyBegunBeforeTheRequest()
     // As a reading does before its request: the owed reply's start stays.
     b.link.EmptyBuffer();
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
-    b.sim.SendRaw("1\r" + sheetOf(10));
-    QTRY_COMPARE(b.sheets.size(), 1);
+    QVERIFY(b.arrive("1\r" + sheetOf(10)));
+    b.quiet();
+    QCOMPARE(b.sheets.size(), 1);
     QCOMPARE(b.replies.size(), 1);
     QCOMPARE(b.reply(0), QByteArray("B1\r"));
     QCOMPARE(b.sheet(0), sheetOf(10));
@@ -424,6 +436,13 @@ void TstReaderLink::sheetCompletion_data()
     QTest::newRow("nearly all, then H9") << QList<QByteArray>{ sheet.left(249) + "H9\r" } << Verdict::Error << QByteArray("H9\r");
     QTest::newRow("a row too many") << QList<QByteArray>{ sheet.chopped(1) + QByteArray(25, '\0') + '\r' } << Verdict::Broken
                                     << sheet.chopped(1) + QByteArray(25, '\0') + '\r';
+    QByteArray rowInFront = QByteArray(25, 'x') + sheet;
+    rowInFront[sheet.size() - 1] = '\r';
+    QTest::newRow("a row too many in front, 0D at a sheet's length, the rest in a later chunk")
+        << QList<QByteArray>{ rowInFront.left(sheet.size()), rowInFront.mid(sheet.size()) } << Verdict::Broken << rowInFront;
+    QTest::newRow("one byte behind, in a chunk of its own") << QList<QByteArray>{ sheet, "\r" } << Verdict::Broken
+                                                            << sheet + '\r';
+    QTest::newRow("its LF, in a chunk of its own") << QList<QByteArray>{ sheet, "\n" } << Verdict::Sheet << sheet;
 }
 
 // A sheet reply is complete at the told length; what cannot be read as
@@ -438,12 +457,13 @@ void TstReaderLink::sheetCompletion()
     QVERIFY(b.openWithRows());
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
-    for (const QByteArray &c : chunks)
+    for (const QByteArray &c : chunks) {
+        b.clock.Advance(b.link.QuietMs - 1);
         b.link.Receive(c);
-    if (verdict != Verdict::Sheet) {
-        QVERIFY(b.sheets.isEmpty());
-        b.clock.Advance(ReplyFramer::ErrorGuardMs);
     }
+    b.clock.Advance(b.link.QuietMs - 1);
+    QVERIFY(b.sheets.isEmpty());
+    b.clock.Advance(verdict == Verdict::Error ? ReplyFramer::ErrorGuardMs : 1);
     QCOMPARE(b.sheets.size(), 1);
     QCOMPARE(b.verdict(0), verdict);
     QCOMPARE(b.sheet(0).toHex(), reply.toHex());
@@ -455,6 +475,7 @@ void TstReaderLink::sheetCompletion()
     b.quiet();
     QTRY_COMPARE(b.sim.SheetRequests(), 2);
     b.link.Receive(sheetOf(10, 'y'));
+    b.quiet();
     QCOMPARE(b.sheets.size(), 2);
     QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
 }
@@ -482,86 +503,51 @@ void TstReaderLink::errorPutsLinkAtRest()
 void TstReaderLink::bytesAfterSheet_data()
 {
     QTest::addColumn<QByteArray>("after");
-    QTest::addColumn<bool>("apart"); // in a chunk of their own, after the sheet's
-    QTest::addColumn<int>("unowed"); // complete replies nobody is owed
-    QTest::newRow("a second CR") << QByteArray("\r") << false << 1;
-    QTest::newRow("a second CR, apart") << QByteArray("\r") << true << 1;
-    QTest::newRow("a stray byte") << QByteArray("x") << false << 0;
-    QTest::newRow("a stray byte, apart") << QByteArray("x") << true << 0;
-    QTest::newRow("an error glued behind") << QByteArray("H1\r") << false << 1;
-    QTest::newRow("an error, apart") << QByteArray("H1\r") << true << 1;
+    QTest::addColumn<int>("gapMs"); // after the sheet's last byte; 0: in its chunk
+    QTest::addColumn<bool>("kept");
+    const int quiet = ReplyFramer::QuietMs;
+    QTest::newRow("a second CR") << QByteArray("\r") << 0 << false;
+    QTest::newRow("a second CR, within the quiet time") << QByteArray("\r") << quiet - 1 << false;
+    QTest::newRow("a stray byte, within the quiet time") << QByteArray("x") << quiet - 1 << false;
+    QTest::newRow("an error glued behind") << QByteArray("H1\r") << 0 << false;
+    QTest::newRow("an error, within the quiet time") << QByteArray("H1\r") << 20 << false;
+    QTest::newRow("a second CR, once the line was quiet") << QByteArray("\r") << quiet << true;
+    QTest::newRow("an error, once the line was quiet") << QByteArray("H1\r") << quiet << true;
 }
 
-// Bytes after a sheet never delay or change it, and never stand in front of
-// the next sheet: a sheet request goes out once the line is quiet, and drops
-// what came before it that nobody is owed.
+// Bytes that come behind a sheet before the line is quiet are part of its
+// reply, which is then no sheet; bytes after that are not part of it, and
+// the next request waits for the line to be quiet after them, so they never
+// stand in front of the next sheet.
 void TstReaderLink::bytesAfterSheet()
 {
     QFETCH(QByteArray, after);
-    QFETCH(bool, apart);
-    QFETCH(int, unowed);
+    QFETCH(int, gapMs);
+    QFETCH(bool, kept);
     Bench b;
     QVERIFY(b.openWithRows());
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     const QByteArray s = sheetOf(10);
-    b.sim.SendRaw(apart ? s : s + after);
-    QTRY_COMPARE(b.sheets.size(), 1);
-    QCOMPARE(b.sheet(0), s);
-    // The next request at once, as a batch asks: it waits for the quiet line.
+    b.link.Receive(gapMs == 0 ? s + after : s);
+    b.clock.Advance(gapMs);
+    if (gapMs > 0)
+        b.link.Receive(after);
+    QCOMPARE(b.sheets.size(), kept ? 1 : 0);
+    b.clock.Advance(ReplyFramer::ShortReplyMs);
+    QCOMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.verdict(0), kept ? Verdict::Sheet : Verdict::Broken);
+    QCOMPARE(b.sheet(0), kept ? s : s + after);
+
     b.link.Send(readSheet());
-    if (apart)
-        b.sim.SendRaw(after);
-    QTest::qWait(100);
-    QCOMPARE(b.sim.SheetRequests(), 1);
-    QCOMPARE(b.replies.size(), unowed);
     b.quiet();
     QTRY_COMPARE(b.sim.SheetRequests(), 2);
     QVERIFY(b.link.ReceiveBuffer().isEmpty());
-    b.sim.SendRaw(sheetOf(10, 'y'));
-    QTRY_COMPARE(b.sheets.size(), 2);
-    QCOMPARE(b.verdict(1), Verdict::Sheet);
-    QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
-}
-
-// The LF of a reader that ends its replies with CR LF, learnt from a reply
-// whose LF came before the next command: dropped after every later reply,
-// also when it comes after the next request went out.
-void TstReaderLink::crLfLearnt()
-{
-    Bench b;
-    QVERIFY(b.open());
-    b.link.Send(command(kRows10, rmTmCount, Awaits::TmCount, 10));
-    b.sim.SendRaw(" 11\r");
-    QTRY_COMPARE(b.replies.size(), 1);
-    QVERIFY(!b.link.CrLfReader());
-    b.sim.SendRaw("\n");
-    QTRY_VERIFY(b.link.CrLfReader());
-
-    b.link.Send(readSheet());
+    b.link.Receive(sheetOf(10, 'y'));
     b.quiet();
-    QTRY_COMPARE(b.sim.SheetRequests(), 1);
-    b.link.Receive(sheetOf(10));
-    QCOMPARE(b.sheets.size(), 1);
-    b.link.Send(readSheet());
-    b.quiet();
-    QTRY_COMPARE(b.sim.SheetRequests(), 2);
-    // The first sheet's LF, late: not the second sheet's first byte.
-    b.link.Receive("\n");
-    b.link.Receive(sheetOf(10, 'y') + "\n");
     QCOMPARE(b.sheets.size(), 2);
     QCOMPARE(b.verdict(1), Verdict::Sheet);
     QCOMPARE(b.sheet(1), sheetOf(10, 'y'));
-
-    // A reader not known for CR LF: a LF in front of a sheet may be its first byte.
-    Bench c;
-    QVERIFY(c.openWithRows());
-    c.link.Send(readSheet());
-    QTRY_COMPARE(c.sim.SheetRequests(), 1);
-    c.link.Receive("\n" + sheetOf(10));
-    c.clock.Advance(ReplyFramer::ErrorGuardMs);
-    QCOMPARE(c.sheets.size(), 1);
-    QCOMPARE(c.verdict(0), Verdict::Broken);
 }
 
 // A reader that never stops sending holds a sheet request back no longer
@@ -584,7 +570,8 @@ void TstReaderLink::quietWaitHasALimit()
 }
 
 // An awaited sheet of which no byte comes for the wait is given up; bytes
-// that keep coming keep it awaited.
+// that keep coming keep it awaited; bytes that stop short of a reply are
+// told as the broken reply they are, never as no answer.
 void TstReaderLink::sheetNotAnswered()
 {
     Bench b;
@@ -592,18 +579,63 @@ void TstReaderLink::sheetNotAnswered()
     QSignalSpy silent(&b.link, &TReaderLink::SheetNotAnswered);
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
-    const QByteArray sheet = sheetOf(10);
-    for (int i = 0; i < 4; ++i) {
-        b.clock.Advance(b.link.SheetWaitMs - 1);
-        b.link.Receive(sheet.mid(i * 10, 10));
-    }
+    b.clock.Advance(b.link.SheetWaitMs - 1);
     QVERIFY(silent.isEmpty());
-    QVERIFY(b.link.SheetAwaited());
-    b.clock.Advance(b.link.SheetWaitMs);
+    b.clock.Advance(1);
     QCOMPARE(silent.size(), 1);
+    QVERIFY(b.sheets.isEmpty());
     QVERIFY(!b.link.SheetAwaited());
     QVERIFY(!b.link.Busy());
     QVERIFY(b.link.OutOfStep());
+
+    Bench c;
+    QVERIFY(c.openWithRows());
+    QSignalSpy cut(&c.link, &TReaderLink::SheetNotAnswered);
+    c.link.Send(readSheet());
+    QTRY_COMPARE(c.sim.SheetRequests(), 1);
+    const QByteArray sheet = sheetOf(10);
+    for (int i = 0; i < 4; ++i) {
+        c.clock.Advance(c.link.SheetWaitMs - 1);
+        c.link.Receive(sheet.mid(i * 10, 10));
+    }
+    QVERIFY(c.sheets.isEmpty());
+    QVERIFY(c.link.SheetAwaited());
+    c.clock.Advance(c.link.SheetWaitMs);
+    QVERIFY(cut.isEmpty());
+    QCOMPARE(c.sheets.size(), 1);
+    QCOMPARE(c.verdict(0), Verdict::Broken);
+    QCOMPARE(c.sheet(0), sheet.left(40));
+    QCOMPARE(c.sheets.at(0).at(3).toLongLong(), 40);
+    QVERIFY(!c.link.SheetAwaited());
+    QVERIFY(c.link.OutOfStep());
+}
+
+// A reader that floods the line never grows the buffer past its cap, and
+// the bytes let go still count: what is left at the end is never a sheet,
+// even when it is a sheet's length.
+void TstReaderLink::floodKeepsNoSheet()
+{
+    Bench b;
+    QVERIFY(b.openWithRows());
+    b.link.Send(readSheet());
+    QTRY_COMPARE(b.sim.SheetRequests(), 1);
+    const QByteArray chunk(4096, '\x11');
+    qsizetype sent = 0;
+    while (sent < TReaderLink::MaxReceiveBuffer) {
+        b.clock.Advance(1);
+        b.link.Receive(chunk);
+        sent += chunk.size();
+        QVERIFY(b.link.ReceiveBuffer().size() <= TReaderLink::MaxReceiveBuffer);
+    }
+    const QByteArray s = sheetOf(10);
+    b.link.Receive(s.left(200));
+    QCOMPARE(b.link.ReceiveBuffer().size(), 200);
+    b.link.Receive(s.mid(200));
+    b.quiet();
+    QCOMPARE(b.sheets.size(), 1);
+    QCOMPARE(b.verdict(0), Verdict::Broken);
+    QCOMPARE(b.sheets.at(0).at(3).toLongLong(), sent + s.size());
+    QVERIFY(b.link.ReceiveBuffer().isEmpty());
 }
 
 void TstReaderLink::lateSheetAfterItsWait_data()
@@ -618,6 +650,8 @@ void TstReaderLink::lateSheetAfterItsWait_data()
     QTest::newRow("the same, CR LF") << s << false << Verdict::Late << true;
     QTest::newRow("a late error") << QByteArray("H4\r") << false << Verdict::Late << false;
     QTest::newRow("a late error, CR LF") << QByteArray("H4\r") << false << Verdict::Late << true;
+    QTest::newRow("the late sheet and a stray byte") << s + 'x' << false << Verdict::Late << false;
+    QTest::newRow("the late sheet and a second CR") << s + '\r' << false << Verdict::Late << false;
     QTest::newRow("nothing late") << QByteArray() << false << Verdict::NeedMore << false;
 }
 
@@ -633,36 +667,40 @@ void TstReaderLink::lateSheetAfterItsWait()
     const QByteArray end = crLf ? "\n" : "";
     Bench b;
     QVERIFY(b.openWithRows(" 11\r" + end));
-    QCOMPARE(b.link.CrLfReader(), crLf);
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.clock.Advance(b.link.SheetWaitMs);
     QVERIFY(b.link.OutOfStep());
+    QSignalSpy failed(&b.link, &TReaderLink::ResyncFailed);
     if (beforeNextRequest) {
-        b.sim.SendRaw(lateReply);
-        QTRY_COMPARE(b.late.size(), 1);
+        QVERIFY(b.arrive(lateReply));
+        b.quiet();
+        QCOMPARE(b.late.size(), 1);
     }
 
+    QVERIFY(b.sim.WaitForReceived(int(kRead.size()), 5000)); // its closing 00 too
     b.sim.ClearReceived();
     b.link.Send(readSheet());
     b.quiet();
     QTRY_COMPARE(b.sim.Received(), kCheck);
     // The reader answers in order: what it owed the sheet, then the check.
-    b.sim.SendRaw(beforeNextRequest ? "B1\r" + end : lateReply + end + "B1\r" + end);
-    if (verdict != Verdict::NeedMore) {
-        QTRY_COMPARE(b.late.size(), 1);
-        QCOMPARE(b.late.at(0).at(0).value<Verdict>(), verdict);
-        QCOMPARE(b.late.at(0).at(1).toByteArray(), lateReply);
-    }
-    QTRY_COMPARE(b.link.ReceiveBuffer(), "B1\r" + end);
+    QVERIFY(b.arrive(beforeNextRequest ? "B1\r" + end : lateReply + end + "B1\r" + end));
     QCOMPARE(b.sim.SheetRequests(), 1);
-    b.clock.Advance(ReplyFramer::ErrorGuardMs + b.link.QuietMs);
-    QTRY_COMPARE(b.sim.SheetRequests(), 2);
+    b.quiet();
+    if (verdict != Verdict::NeedMore) {
+        QCOMPARE(b.late.size(), 1);
+        QCOMPARE(b.late.at(0).at(0).value<Verdict>(), verdict);
+        QCOMPARE(b.late.at(0).at(1).toByteArray(), beforeNextRequest ? lateReply : lateReply + end);
+    }
     QCOMPARE(b.replies.size(), 1);
     QCOMPARE(b.reply(0), QByteArray("B1\r"));
     QVERIFY(!b.link.OutOfStep());
-    b.sim.SendRaw(sheetOf(10, 'b'));
-    QTRY_COMPARE(b.sheets.size(), 1);
+    QTRY_COMPARE(b.sim.SheetRequests(), 2);
+    b.clock.Advance(b.link.ReplyWaitMs);
+    QVERIFY(failed.isEmpty());
+    QVERIFY(b.arrive(sheetOf(10, 'b')));
+    b.quiet();
+    QCOMPARE(b.sheets.size(), 1);
     QCOMPARE(b.sheet(0), sheetOf(10, 'b'));
 }
 
@@ -676,15 +714,33 @@ void TstReaderLink::resyncCheckUnanswered()
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.SheetRequests(), 1);
     b.clock.Advance(b.link.SheetWaitMs);
+    QVERIFY(b.sim.WaitForReceived(int(kRead.size()), 5000)); // its closing 00 too
     b.sim.ClearReceived();
     b.link.Send(readSheet());
     QTRY_COMPARE(b.sim.Received(), kCheck);
     b.clock.Advance(b.link.ReplyWaitMs);
     QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toLongLong(), 0); // nothing came
     QVERIFY(!b.link.Busy());
     QTest::qWait(50);
     QCOMPARE(b.sim.Received(), kCheck);
     QVERIFY(b.link.OutOfStep());
+
+    // Bytes came, but not the check's answer behind them: that is said, not "no answer".
+    Bench c;
+    QVERIFY(c.openWithRows());
+    QSignalSpy cFailed(&c.link, &TReaderLink::ResyncFailed);
+    c.link.Send(readSheet());
+    QTRY_COMPARE(c.sim.SheetRequests(), 1);
+    c.clock.Advance(c.link.SheetWaitMs);
+    c.link.Send(readSheet());
+    c.quiet();
+    QTRY_COMPARE(c.sim.Commands().size(), 2);
+    QVERIFY(c.arrive("H1\r"));
+    c.clock.Advance(c.link.ReplyWaitMs);
+    QCOMPARE(cFailed.size(), 1);
+    QCOMPARE(cFailed.at(0).at(0).toLongLong(), 3);
+    QVERIFY(c.late.isEmpty());
 }
 
 // Closing and opening the port does not reset the reader: the check of the
@@ -700,10 +756,9 @@ void TstReaderLink::outOfStepAcrossReconnect()
     QVERIFY(b.link.Open());
     QVERIFY(b.link.OutOfStep());
     b.link.Send(command(kCheck, rmConnectCheck, Awaits::ConnectCheck));
-    b.sim.SendRaw(sheetOf(10) + "B1\r");
-    QTRY_COMPARE(b.late.size(), 1);
-    QTRY_COMPARE(b.link.ReceiveBuffer(), QByteArray("B1\r"));
-    b.clock.Advance(ReplyFramer::ErrorGuardMs);
+    QVERIFY(b.arrive(sheetOf(10) + "B1\r"));
+    b.quiet();
+    QCOMPARE(b.late.size(), 1);
     QCOMPARE(b.replies.size(), 1);
     QCOMPARE(b.reply(0), QByteArray("B1\r"));
     QVERIFY(!b.link.OutOfStep());

@@ -144,7 +144,7 @@ private slots:
     void brokenReplies_data();
     void brokenReplies();
     void secondStartWhileAwaited();
-    void unaskedReplySetAside();
+    void unaskedSheetTold();
     void modeKeptWhileSheetRead_data();
     void modeKeptWhileSheetRead();
     void readerVanishesDuringBatch_data();
@@ -585,7 +585,8 @@ void TstReading::brokenReplies_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("kept");
     const QByteArray s = sheet("123", "ABCD", "E");
-    const QString tail = QStringLiteral("\r\nSon form okunmadı; lütfen formu tekrar okutun.");
+    const QString tail = QStringLiteral("\r\nBu cevap bir formdan uzun: birden fazla form okunmamış olabilir. Lütfen son "
+                                        "okunan formdan sonra geçen formların hepsini tekrar okutun.");
     QTest::newRow("overlong") << s.chopped(1) + "XYZ\r" << QByteArray()
                               << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 254 bayt geldi, 251 bayt bekleniyordu.") + tail
                               << QStringList();
@@ -722,8 +723,9 @@ void TstReading::singleSheetDuringBatch()
     QVERIFY(fx.requests.isEmpty());
 }
 
-// A complete reply in a sheet mode that nobody asked for is set aside.
-void TstReading::unaskedReplySetAside()
+// A sheet's length of bytes that nobody asked for is told, never read and
+// never dropped without a word; what is shorter is set aside.
+void TstReading::unaskedSheetTold()
 {
     OmrFixture fx;
     prepare(fx);
@@ -736,14 +738,21 @@ void TstReading::unaskedReplySetAside()
     QTRY_COMPARE(lines(w).size(), 1);
     QCOMPARE(w->replyMode(), int(rmSingleSheet));
 
-    fx.sim.SendRaw(s);
-    QTRY_COMPARE(w->receiveBuffer(), QByteArray());
+    const QString told = QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi (251 bayt); bu form okunmadı.\r\n"
+                                        "Lütfen son geçen formu tekrar okutun.");
+    fx.sim.SendRaw("x\r");
     fx.settle(150);
+    QVERIFY(fx.requests.isEmpty());
+    fx.sim.SendRaw(s);
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.texts(), QStringList{ told });
+    QVERIFY(w->receiveBuffer().isEmpty());
     QCOMPARE(lines(w).size(), 1);
     QCOMPARE(w->Sayac->value(), 1);
-    QVERIFY(fx.requests.isEmpty());
 
-    // In batch mode after a stop: no line and no new request either.
+    // In batch mode after a stop, and behind the end of the tray: no line,
+    // no new request, a word each.
+    fx.requests.clear();
     fx.sim.QueueSheet(sheet("456", "ABCD", "E"));
     fx.sim.SetReplyDelay(100);
     w->OKUMAClick();
@@ -751,10 +760,20 @@ void TstReading::unaskedReplySetAside()
     QTRY_COMPARE(lines(w).size(), 2);
     QCOMPARE(w->replyMode(), int(rmBatch));
     fx.sim.SendRaw(s);
-    fx.settle(200);
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.texts(), QStringList{ told });
+    fx.requests.clear();
+    w->OKUMAClick();
+    QTRY_COMPARE(fx.requests.size(), 1);
+    QCOMPARE(fx.texts(), QStringList{ kTrayEmpty });
+    QTRY_COMPARE(w->replyMode(), int(rmIdle));
+    fx.sim.SendRaw(s.left(100));
+    fx.settle(100);
+    fx.sim.SendRaw(s.mid(100));
+    QTRY_COMPARE(fx.requests.size(), 2);
+    QCOMPARE(fx.texts().at(1), told);
     QCOMPARE(lines(w).size(), 2);
-    QCOMPARE(fx.sim.SheetRequests(), 2);
-    QVERIFY(fx.requests.isEmpty());
+    QCOMPARE(fx.sim.SheetRequests(), 3);
 }
 
 void TstReading::modeKeptWhileSheetRead_data()

@@ -27,12 +27,21 @@ const QString kMarksMissing = QStringLiteral("Optik Form Üzerindeki Siyah İşa
 const QString kNoAnswer = QStringLiteral("Optik okuyucu cevap vermiyor; okuma durduruldu.\r\n"
                                          "Okunan formlar listede duruyor. Son form okunmadı; lütfen formu tekrar okutun.");
 const QString kLateSheet = QStringLiteral("Optik okuyucudan, beklemesi biten formun cevabı geç geldi; bu form listeye eklenmedi.\r\n"
-                                          "Lütfen bu formu tekrar okutun.");
+                                          "Okuma durdurulurken tekrar okutulması istenen form budur; onu bir kez okutmanız yeter.");
 
 QString broken(int bytes)
 {
     return QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, 251 bayt bekleniyordu.\r\n"
                           "Son form okunmadı; lütfen formu tekrar okutun.")
+        .arg(bytes);
+}
+
+// A reply longer than a sheet: more than one sheet may have passed.
+QString brokenLonger(int bytes)
+{
+    return QStringLiteral("Optik okuyucudan gelen cevap bozuk: %1 bayt geldi, 251 bayt bekleniyordu.\r\n"
+                          "Bu cevap bir formdan uzun: birden fazla form okunmamış olabilir. Lütfen son okunan formdan "
+                          "sonra geçen formların hepsini tekrar okutun.")
         .arg(bytes);
 }
 
@@ -181,8 +190,10 @@ void TstReplyFaults::bytesAroundSheets_data()
     QTest::newRow("CR LF, in the sheet's chunk") << "CR LF" << "H1" << kTrayEmpty;
     QTest::newRow("CR LF, the LF in a chunk of its own") << "CR, LF" << "H1" << kTrayEmpty;
     QTest::newRow("lead bytes H") << "H" << "H1" << kTrayEmpty;
-    QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << kMarksMissing;
-    QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << kMarksMissing;
+    const QString partThenH9 = kMarksMissing + QStringLiteral("\r\nHatadan önce bir formun 120 baytı geldi: bu form "
+                                                              "okunmadı; lütfen formu tekrar okutun.");
+    QTest::newRow("part of a sheet, then H9") << "" << "part, H9" << partThenH9;
+    QTest::newRow("part of a sheet, then H9, CR LF") << "CR LF" << "part, H9" << partThenH9;
     QTest::newRow("lead bytes H, a sheet cut short") << "H" << "part"
                                                      << QStringLiteral("Optik okuyucudan gelen cevap bozuk: 101 bayt geldi, "
                                                                        "251 bayt bekleniyordu.\r\nSon form okunmadı; "
@@ -322,18 +333,36 @@ void TstReplyFaults::onlyWholeSheetsKept_data()
     QTest::addColumn<QString>("second");    // how the second of three sheets comes
     QTest::addColumn<QStringList>("kept");  // the lines the batch keeps
     QTest::addColumn<QString>("message");   // shown as it ends
-    QTest::newRow("a blank row too many") << "rows+1" << kThreeLines.mid(0, 1) << broken(276);
+    QTest::newRow("a blank row too many") << "rows+1" << kThreeLines.mid(0, 1) << brokenLonger(276);
     QTest::newRow("a row too few") << "rows-1" << kThreeLines.mid(0, 1) << broken(226);
-    QTest::newRow("two NUL bytes before its CR") << "NUL NUL CR" << kThreeLines.mid(0, 1) << broken(253);
-    QTest::newRow("a NUL before it") << "NUL first" << kThreeLines.mid(0, 1) << broken(252);
-    QTest::newRow("CR CR at its end") << "CR CR" << kThreeLines << kTrayEmpty;
-    QTest::newRow("a stray byte after it, apart") << "stray apart" << kThreeLines << kTrayEmpty;
+    QTest::newRow("two NUL bytes before its CR") << "NUL NUL CR" << kThreeLines.mid(0, 1) << brokenLonger(253);
+    QTest::newRow("a NUL before it") << "NUL first" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("CR CR at its end") << "CR CR" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("a stray byte after it, apart") << "stray apart" << kThreeLines.mid(0, 1) << brokenLonger(252);
     QTest::newRow("data bytes H9 CR end a piece") << "H9 piece" << kThreeLines << kTrayEmpty;
-    QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines << kTrayEmpty;
-    QTest::newRow("a sheet nobody asked for behind the second") << "sheet apart" << kThreeLines.mid(0, 2)
-                                                                << QStringLiteral("Optik okuyucudan istenmeden bir form cevabı geldi "
-                                                                                  "(251 bayt); bu form okunmadı ve okuma durduruldu."
-                                                                                  "\r\nLütfen son geçen formu tekrar okutun.");
+    QTest::newRow("an error glued behind the third") << "H1 glued" << kThreeLines.mid(0, 2) << brokenLonger(254);
+    QTest::newRow("a sheet behind the second, within the quiet time") << "sheet apart" << kThreeLines.mid(0, 1)
+                                                                      << brokenLonger(502);
+    // A reply a few bytes too long whose byte at the sheet's length is 0D, as
+    // it comes over the line: at serial speed, at the polling's pace, its
+    // last bytes a little apart.
+    QTest::newRow("a row too many in front, 10 bytes every 10 ms") << "row in front 10" << kThreeLines.mid(0, 1)
+                                                                   << brokenLonger(276);
+    QTest::newRow("a row too many in front, 115 bytes every 20 ms") << "row in front 115" << kThreeLines.mid(0, 1)
+                                                                    << brokenLonger(276);
+    QTest::newRow("a row too many in front, its last 25 bytes 20 ms later") << "row in front, tail" << kThreeLines.mid(0, 1)
+                                                                           << brokenLonger(276);
+    QTest::newRow("row 3 sent twice") << "row 3 twice" << kThreeLines.mid(0, 1) << brokenLonger(276);
+    QTest::newRow("NUL in front") << "front NUL" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("B1 CR in front") << "front B1" << kThreeLines.mid(0, 1) << brokenLonger(254);
+    QTest::newRow("H1 CR in front") << "front H1" << kThreeLines.mid(0, 1) << brokenLonger(254);
+    QTest::newRow("CR LF in front") << "front CRLF" << kThreeLines.mid(0, 1) << brokenLonger(253);
+    QTest::newRow("a byte 55h inserted in row 2") << "55h in row 2" << kThreeLines.mid(0, 1) << brokenLonger(252);
+    QTest::newRow("H1 CR inside, the rest well after its guard") << "H1 inside" << kThreeLines.mid(0, 1)
+                                                         << kTrayEmpty
+                                                                + QStringLiteral("\r\nHatadan önce bir formun 117 baytı "
+                                                                                 "geldi: bu form okunmadı; lütfen formu "
+                                                                                 "tekrar okutun.");
 }
 
 // A line is kept only from bytes that are exactly one sheet: a reply of
@@ -376,12 +405,41 @@ void TstReplyFaults::onlyWholeSheetsKept()
         f.afterApart = true;
         fx.sim.QueueSheetAsTold(two, f);
     } else if (second == u"sheet apart") {
-        // Behind it while the line is still to be quiet: never the third sheet's reply.
+        // Behind it while the line is still to be quiet: part of the second's reply.
         w->link()->QuietMs = 300;
         f.after = sheet("333", "CDAB");
         f.afterApart = true;
         f.afterGapMs = 100;
         fx.sim.QueueSheetAsTold(two, f);
+    } else if (second.startsWith(u"row in front") || second == u"row 3 twice" || second.startsWith(u"front ")
+               || second == u"55h in row 2") {
+        // The reply's byte at the sheet's length is 0D: a data byte, or the
+        // lead byte of row 10, as the sheet was built.
+        fx.sim.SetRowLeadByte(-1);
+        if (second.startsWith(u"row in front")) {
+            f.insert = QByteArray(25, '\0');
+        } else if (second == u"row 3 twice") {
+            f.insert = two.mid(50, 25);
+            f.insertAt = 50;
+        } else if (second == u"55h in row 2") {
+            f.insert = "U";
+            f.insertAt = 30;
+        } else {
+            f.insert = second == u"front NUL" ? QByteArray(1, '\0')
+                : second == u"front B1"      ? QByteArray("B1\r")
+                : second == u"front H1"      ? QByteArray("H1\r")
+                                             : QByteArray("\r\n");
+        }
+        two[two.size() - 1 - f.insert.size()] = '\r';
+        if (second == u"row in front 10")
+            fx.sim.SetChunking(10, 10);
+        if (second == u"row in front 115")
+            fx.sim.SetChunking(115, 20);
+        if (second == u"row in front, tail")
+            f.tailApart = 25;
+        fx.sim.QueueSheetAsTold(two, f);
+    } else if (second == u"H1 inside") {
+        fx.sim.QueueSheetThenError(two, 117, '1', 800);
     } else if (second == u"H9 piece") {
         // Columns 41 to 46 of row 5 lie in no field: data bytes 48 39 0D end the first piece.
         QByteArray b = two;
@@ -404,7 +462,11 @@ void TstReplyFaults::onlyWholeSheetsKept()
     QCOMPARE(fx.texts(), QStringList{ message });
     QCOMPARE(lines(w), kept);
     QCOMPARE(w->Sayac->value(), kept.size());
-    QCOMPARE(fx.sim.SheetRequests(), kept.size() < 3 ? 2 : second == u"H1 glued" ? 3 : 4);
+    QCOMPARE(fx.sim.SheetRequests(), kept.size() + 1);
+    // The rest of a sheet behind an error comes while no reading runs, and
+    // is set aside: shorter than a sheet, it is no sheet nobody asked for.
+    if (second == u"H1 inside")
+        QTRY_COMPARE(w->receiveBuffer().size(), two.size() - 117);
 
     // The sheet fed again is read.
     fx.requests.clear();
@@ -437,7 +499,7 @@ void TstReplyFaults::otherRowCountEchoed()
         fx.sim.QueueSheetAsTold(sheet("222", "    "));
     w->BtnFormlarOku2Click();
     QVERIFY(batchEnded(fx, 1));
-    QCOMPARE(fx.texts(), QStringList{ broken(301) });
+    QCOMPARE(fx.texts(), QStringList{ brokenLonger(301) });
     QVERIFY(lines(w).isEmpty());
     QCOMPARE(fx.sim.SheetRequests(), 1);
 }

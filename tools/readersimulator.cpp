@@ -222,12 +222,13 @@ void ReaderSimulator::SetOwnRowCount(int rows)
     m_ownRowCount = std::max(0, rows);
 }
 
-void ReaderSimulator::QueueSheetThenError(const QByteArray &sheet, int bytes, char code)
+void ReaderSimulator::QueueSheetThenError(const QByteArray &sheet, int bytes, char code, int restGapMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Queued q { sheet, true };
     q.cutAfter = std::max(0, bytes);
     q.errorCode = code;
+    q.restGapMs = restGapMs;
     m_queue.push_back(q);
 }
 
@@ -603,6 +604,7 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
             if (q.noReply)
                 return;
             reply = q.reply;
+            QByteArray rest; // of a sheet broken off by an error
             if (q.asTold) {
                 constexpr int rowBytes = SheetBuilder::BytesPerRow;
                 const int told = m_ownRowCount > 0 ? m_ownRowCount : m_rowCount > 0 ? m_rowCount : DefaultRowCount;
@@ -617,15 +619,24 @@ void ReaderSimulator::HandleCommand(const QByteArray &cmd)
                 // Rows too many: unmarked, lead byte 00.
                 body.append(QByteArray(qsizetype(std::max(0, q.fault.extraRows)) * rowBytes, '\0'));
                 reply = body + '\r';
-                if (q.cutAfter >= 0)
+                if (q.cutAfter >= 0) {
+                    rest = reply.mid(q.cutAfter);
                     reply = reply.left(q.cutAfter) + 'H' + q.errorCode + '\r';
+                }
             }
+            if (!q.fault.insert.isEmpty())
+                reply.insert(std::clamp<qsizetype>(q.fault.insertAt, 0, reply.size()), q.fault.insert);
             const int sheetDelay = q.fault.delayMs >= 0 ? q.fault.delayMs : delay;
             if (!q.fault.after.isEmpty() && !q.fault.afterApart)
                 reply += q.fault.after;
-            Reply(m_sheetPrefix + reply, sheetDelay);
+            const qsizetype tail = std::clamp<qsizetype>(q.fault.tailApart, 0, reply.size());
+            Reply(m_sheetPrefix + reply.chopped(tail), sheetDelay);
+            if (tail > 0)
+                ReplyPiece(reply.right(tail), q.fault.tailGapMs);
             if (!q.fault.after.isEmpty() && q.fault.afterApart)
                 ReplyPiece(q.fault.after, q.fault.afterGapMs);
+            if (q.restGapMs >= 0 && !rest.isEmpty())
+                ReplyPiece(rest, q.restGapMs);
             return;
         }
         Reply(m_sheetPrefix + reply, delay);

@@ -89,14 +89,19 @@ public:
         QByteArray after;      // bytes sent right behind its CR
         bool afterApart = false; // those bytes as a piece of their own, once the sheet was read
         int afterGapMs = 10;     // and this long after it
+        QByteArray insert;       // bytes put into the reply (a row too many in front, a stray byte)
+        int insertAt = 0;        // before this byte of the reply
+        int tailApart = 0;       // the reply's last bytes as a piece of their own
+        int tailGapMs = 20;      // this long after the rest
     };
     // A sheet (rows of 25 bytes and CR) as a reader sends it: cut, or filled
     // with unmarked rows, to the row count it was last told, or to
     // DefaultRowCount before it was told any.
     void QueueSheetAsTold(const QByteArray &sheet);
     void QueueSheetAsTold(const QByteArray &sheet, const SheetFault &fault);
-    // A sheet as told that breaks off: its first bytes, then "H" code CR.
-    void QueueSheetThenError(const QByteArray &sheet, int bytes, char code);
+    // A sheet as told that breaks off: its first bytes, then "H" code CR;
+    // with restGapMs >= 0 the rest of the sheet follows that long after.
+    void QueueSheetThenError(const QByteArray &sheet, int bytes, char code, int restGapMs = -1);
     // The next read-sheet request is answered with nothing at all.
     void QueueNoReply();
     static constexpr int DefaultRowCount = 63;
@@ -197,6 +202,7 @@ private:
         bool asTold = false;
         int cutAfter = -1; // as told, broken off after this many bytes
         char errorCode = 0;
+        int restGapMs = -1; // the rest behind the error, this long after it
         bool noReply = false;
         SheetFault fault;
     };
