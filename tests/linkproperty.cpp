@@ -4,6 +4,7 @@
 #include "readersimulator.h"
 #include "readingsession.h"
 #include "sheetbuilder.h"
+#include "definitiontable.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -75,11 +76,13 @@ public:
     {
         session.Link()->SetClock(&clock);
         session.Driver()->PortName = Sink().SlavePath();
-        session.SetFields(FormDefinition::Parse(QString::fromLatin1(kDefinition)).fields);
-        session.TmSay = kRows;
-        session.MinimumLevel = 3;
-        session.DifferenceValue = 3;
-        session.DataFileName = QStringLiteral("veri");
+        const FormDefinition::Definition definition = FormDefinition::Parse(QString::fromLatin1(kDefinition));
+        FormHeader header = definition.header;
+        header.TmSay = kRows;
+        header.MinOkuma = 3;
+        session.Definition()->Load(header, definition.fields);
+        session.SetDifferenceValue(3);
+        session.SetDataFileName(QStringLiteral("veri"));
         QObject::connect(&session, &TReadingSession::Message, &session, [this](const TSessionMessage &m) {
             messages << m.text;
             story << QStringLiteral("  message: ") + QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
