@@ -51,7 +51,9 @@ void TstDesignRoundTrip::cleanupTestCase()
 void TstDesignRoundTrip::generatedFiles_data()
 {
     QTest::addColumn<uint>("seed");
-    for (uint seed : { 1u, 7u, 42u, 2026u })
+    // Many short rows rather than a few long ones: each row stays well inside
+    // Qt Test's time for one test function also under the sanitizers.
+    for (uint seed : { 1u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u, 41u, 42u, 43u, 2026u })
         QTest::addRow("seed %u", seed) << seed;
 }
 
@@ -156,7 +158,7 @@ void TstDesignRoundTrip::generatedFiles()
 {
     QFETCH(uint, seed);
     EngineChoices pick(seed);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 250; ++i) {
         const QByteArray file = File(pick);
         const QString fault = roundTrip(file, pick, i % 6 == 0);
         if (!fault.isEmpty())
