@@ -8,6 +8,7 @@
 #include "mainfrmu.h"
 #include "strutils.h"
 #include "typedcombo.h"
+#include "windowplace.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 
 #include <memory>
 
@@ -47,8 +47,7 @@ TFrmilkSatir::TFrmilkSatir(TDesignState &state, QWidget *parent)
     setObjectName(QStringLiteral("FrmilkSatir"));
     setWindowTitle(QStringLiteral("FMT İlk Satır Ayarları"));
     setFixedSize(ClientWidth, ClientHeight);
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    CentreOnFirstShow(this);
     buildWindow();
 }
 

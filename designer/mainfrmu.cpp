@@ -10,6 +10,7 @@
 #include "stringgrid.h"
 #include "typedcombo.h"
 #include "typedfilename.h"
+#include "windowplace.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -118,8 +118,7 @@ void TMainFrm::buildWindow()
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(679, 397);
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    CentreOnFirstShow(this);
 
     // Behind the grid and the panel.
     Memo2 = new TLinesMemo(this);
